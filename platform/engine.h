@@ -1,0 +1,168 @@
+#pragma once
+// The engine the scripts run on: the current scene and the objects that survive
+// scene loads, time, input, tweens, delayed calls, triggers, scene flow and the
+// platform services. One Engine is one run of the game process.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/scene_library.h"
+#include "platform/settings.h"
+#include "platform/script.h"
+#include "platform/tween/tween.h"
+
+namespace gloop {
+
+class ProgressStore;
+class AdsSdk;
+
+// What a backend supplies besides the listener calls.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual bool networkReachable() const = 0;
+};
+
+struct EngineSetup {
+  Host& host;
+  const Settings& settings;
+  ProgressStore& store;
+  AdsSdk& ads;
+  const ScriptRegistry& scripts;
+  const SceneLibrary& scenes;
+  uint32_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSetup setup);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine running now (the scripts' statics reach process-wide state through it).
+  static Engine& current();
+
+  // Builds the process-wide objects and the scene at build index 0, or `scene`.
+  void boot(std::optional<std::string> scene = std::nullopt);
+  void step(double dt);
+
+  // Scene flow. Requests take effect at the end of the frame.
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  const std::string& sceneName() const { return sceneName_; }
+  bool failed() const { return failed_; }
+
+  // Objects: the current scene's first, then the persistent ones, by exact name.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> objects() const;  // all live objects, in scene order
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // Keeps an object across scene loads; returns false, and destroys the object,
+  // when a keeper of that kind is already live (the second copy removes itself).
+  bool keepOnce(GameObject& obj, std::string_view kind);
+  // The live keeper of a kind ("AdService", "BgSoundController"), if any.
+  GameObject* keeper(std::string_view kind) const;
+
+  // Time.
+  double deltaTime() const { return dt_; }
+  double time() const { return elapsed_; }
+  uint64_t frameCount() const { return frame_; }
+  double random01();  // uniform in [0, 1]
+  int randomRange(int lo, int hiExclusive);
+
+  Input& input() { return input_; }
+  TweenSystem& tweens() { return tweens_; }
+  ProgressStore& store() { return store_; }
+  AdsSdk& adsSdk() { return ads_; }
+  Broadcast& events() { return events_; }
+  const Host& host() const { return host_; }
+  const ScriptRegistry& scripts() const { return scripts_; }
+  const Settings& settings() const { return settings_; }
+
+  // Platform services.
+  bool networkReachable() const { return host_.networkReachable(); }
+  void log(std::string_view line) { events_.onLog(line); }
+  void openLink(std::string_view url) { events_.onOpen(url); }
+  void quit();
+  bool quitting() const { return quit_; }
+  void requestOrientation(std::string_view o);
+  void setCursorVisible(bool v);
+  void setMultiTouch(bool on) { input_.multiTouch = on; }
+
+  // Delayed calls and routine steps, owned by a component.
+  void schedule(Component& owner, double seconds, std::function<void()> fn, bool routine);
+
+  // Process-wide state of type T, created on first use and gone with the engine.
+  template <class T>
+  T& process() {
+    auto& slot = processState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+  }
+
+  // Internal: used by GameObject when components come and go.
+  void componentAdded(Component& c);
+  void componentRemoved(Component& c);
+  // The object now held by the pointer, if any.
+  GameObject* held() const { return held_; }
+
+ private:
+  struct Timer {
+    double due;
+    uint64_t order;
+    Component* owner;
+    std::function<void()> fn;
+    bool routine;
+  };
+  void runStarts();
+  void pointerStep();
+  void runUpdates();
+  void runTimers();
+  void triggerStep();
+  void sweep();
+  void applyPendingLoad();
+  bool buildScene(const std::string& name);
+  GameObject* pick(Vec2 world) const;
+  void fail(const std::string& text);
+
+  Host& host_;
+  const Settings& settings_;
+  ProgressStore& store_;
+  AdsSdk& ads_;
+  const ScriptRegistry& scripts_;
+  const SceneLibrary& scenes_;
+  Broadcast events_;
+  Input input_;
+  TweenSystem tweens_;
+  std::mt19937 rng_;
+
+  std::vector<std::unique_ptr<GameObject>> sceneObjects_;
+  std::vector<std::unique_ptr<GameObject>> persistentObjects_;
+  std::unordered_map<std::string, GameObject*> keepers_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> processState_;
+  std::string sceneName_;
+  std::optional<std::string> pendingLoad_;
+  std::vector<Timer> timers_;
+  uint64_t timerOrder_ = 0;
+  std::vector<std::pair<const Component*, const Component*>> contacts_;
+  GameObject* held_ = nullptr;
+  std::vector<Component*> heldTakers_;
+  double dt_ = 0, elapsed_ = 0;
+  uint64_t frame_ = 0;
+  int serial_ = 0;
+  bool failed_ = false;
+  bool quit_ = false;
+  std::string orientation_;
+};
+
+}  // namespace gloop

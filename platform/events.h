@@ -1,0 +1,66 @@
+#pragma once
+// What the game does that someone outside may want to see or act on: the
+// simulator prints these, backends play sounds and open links from them.
+// Every call has a default that does nothing.
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace gloop {
+
+class AudioSource;
+class ParticleSystem;
+
+// Extra fields of an SDK event, in the order they were added.
+using SdkField = std::pair<std::string, std::variant<bool, std::string>>;
+
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual void onScene(std::string_view /*name*/) {}
+  virtual void onLog(std::string_view /*line*/) {}
+  virtual void onStore(std::string_view /*key*/, int /*value*/) {}
+  virtual void onAd(std::string_view /*operation*/) {}
+  virtual void onSdk(std::string_view /*event*/, const std::vector<SdkField>& /*fields*/) {}
+  virtual void onSound(const AudioSource& /*source*/, bool /*play*/) {}
+  virtual void onParticles(const ParticleSystem& /*system*/, bool /*play*/) {}
+  virtual void onOpen(std::string_view /*url*/) {}
+  virtual void onQuit() {}
+  virtual void onOrientation(std::string_view /*orientation*/) {}
+  virtual void onCursorVisible(bool /*visible*/) {}
+  virtual void onError(std::string_view /*text*/) {}
+};
+
+// Fans one event out to many listeners.
+class Broadcast : public Listener {
+ public:
+  void add(Listener* l) { listeners_.push_back(l); }
+  void removeListener(Listener* l) { std::erase(listeners_, l); }
+  void onScene(std::string_view n) override { each([&](Listener& l) { l.onScene(n); }); }
+  void onLog(std::string_view t) override { each([&](Listener& l) { l.onLog(t); }); }
+  void onStore(std::string_view k, int v) override { each([&](Listener& l) { l.onStore(k, v); }); }
+  void onAd(std::string_view o) override { each([&](Listener& l) { l.onAd(o); }); }
+  void onSdk(std::string_view e, const std::vector<SdkField>& f) override {
+    each([&](Listener& l) { l.onSdk(e, f); });
+  }
+  void onSound(const AudioSource& s, bool p) override { each([&](Listener& l) { l.onSound(s, p); }); }
+  void onParticles(const ParticleSystem& s, bool p) override {
+    each([&](Listener& l) { l.onParticles(s, p); });
+  }
+  void onOpen(std::string_view u) override { each([&](Listener& l) { l.onOpen(u); }); }
+  void onQuit() override { each([&](Listener& l) { l.onQuit(); }); }
+  void onOrientation(std::string_view o) override { each([&](Listener& l) { l.onOrientation(o); }); }
+  void onCursorVisible(bool v) override { each([&](Listener& l) { l.onCursorVisible(v); }); }
+  void onError(std::string_view t) override { each([&](Listener& l) { l.onError(t); }); }
+
+ private:
+  template <class F>
+  void each(F f) {
+    for (Listener* l : listeners_) f(*l);
+  }
+  std::vector<Listener*> listeners_;
+};
+
+}  // namespace gloop

@@ -1,0 +1,127 @@
+#pragma once
+// A named node of the scene graph. Objects are found by exact, case-sensitive
+// name at the moment of use (Engine::find); positions are 2D with a z that passes
+// through, rotations are Euler degrees of which z is used.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace gloop {
+
+class Engine;
+
+class GameObject {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  Engine& engine() const { return *engine_; }
+
+  // Activation: an object is active in the hierarchy when it and all its parents are.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+
+  // Hierarchy. Children are not owned by their parent; the scene owns every object.
+  GameObject* parent() const { return parent_; }
+  void setParent(GameObject* p, bool keepWorld = false);
+  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* findChild(std::string_view name) const;  // direct children first, then deeper
+
+  // Transform.
+  Vec3 localPosition() const { return localPos_; }
+  void setLocalPosition(Vec3 p) { localPos_ = p; }
+  Vec3 localEuler() const { return localEuler_; }
+  void setLocalEuler(Vec3 e) { localEuler_ = e; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;  // world
+  void setPosition(Vec3 world);
+  Vec3 euler() const;  // world; x and y pass through, z adds up the parents
+  void setEuler(Vec3 world);
+  Vec3 lossyScale() const;
+  Vec2 right() const;  // the local x axis in world space, unit length
+  Vec2 up() const;
+  Affine localMatrix() const;
+  Affine worldMatrix() const;
+  // Moves along the object's own axes (x and y scaled by nothing: a pure direction in local frame).
+  void translateSelf(Vec3 delta);
+  void rotateSelf(double degreesZ) { localEuler_.z += degreesZ; }
+
+  // Components, in the order they were added.
+  template <class T, class... A>
+  T* add(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (!c->removed())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->removed())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  bool remove() {
+    if (T* t = get<T>()) return remove(t);
+    return false;
+  }
+  Component* getByType(std::string_view typeName) const;
+  bool remove(Component* c);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  void attach(std::unique_ptr<Component> c);
+  // Frees components removed during the frame.
+  void sweepRemoved();
+
+  // Survives scene loads.
+  bool persistent() const { return persistent_; }
+  void setPersistent(bool on) { persistent_ = on; }
+  // Destruction is deferred to the end of the frame.
+  bool destroyed() const { return destroyed_; }
+  void destroy();
+
+  // Position in the load order of its scene, used to break sorting-order ties.
+  int serial() const { return serial_; }
+  void setSerial(int s) { serial_ = s; }
+
+ private:
+  friend class Engine;
+  void activationChanged(bool wasActive);
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool persistent_ = false;
+  bool destroyed_ = false;
+  int serial_ = 0;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vec3 localPos_{};
+  Vec3 localEuler_{};
+  Vec3 localScale_{1, 1, 1};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace gloop
