@@ -24,6 +24,7 @@ namespace gloop {
 
 class ProgressStore;
 class AdsSdk;
+class AssetCatalog;
 
 // What a backend supplies besides the listener calls.
 class Host {
@@ -39,6 +40,7 @@ struct EngineSetup {
   AdsSdk& ads;
   const ScriptRegistry& scripts;
   const SceneLibrary& scenes;
+  const AssetCatalog* assets = nullptr;  // when given, scenes' art and sounds are checked
   uint32_t seed = 1;
 };
 
@@ -61,6 +63,8 @@ class Engine {
   void loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
   bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
+  Color background() const { return background_; }
 
   // Objects: the current scene's first, then the persistent ones, by exact name.
   GameObject* find(std::string_view name) const;
@@ -131,7 +135,9 @@ class Engine {
   void triggerStep();
   void sweep();
   void applyPendingLoad();
-  bool buildScene(const std::string& name);
+  bool enterScene(const std::string& name);
+  void endScene();
+  void adopt(GameObject& o);
   GameObject* pick(Vec2 world) const;
   void fail(const std::string& text);
 
@@ -161,6 +167,9 @@ class Engine {
   uint64_t frame_ = 0;
   int serial_ = 0;
   bool failed_ = false;
+  std::string failure_;
+  Color background_{};
+  const AssetCatalog* assets_;
   bool quit_ = false;
   std::string orientation_;
 };

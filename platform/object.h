@@ -104,6 +104,7 @@ class GameObject {
   // Position in the load order of its scene, used to break sorting-order ties.
   int serial() const { return serial_; }
   void setSerial(int s) { serial_ = s; }
+  bool adopted() const { return adopted_; }
 
  private:
   friend class Engine;
@@ -115,6 +116,7 @@ class GameObject {
   bool active_ = true;
   bool persistent_ = false;
   bool destroyed_ = false;
+  bool adopted_ = false;  // part of the running game (not still being built from a scene file)
   int serial_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

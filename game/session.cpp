@@ -1,0 +1,60 @@
+#include "game/session.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/register.h"
+#include "platform/store/file_medium.h"
+
+namespace gloop {
+
+GameSession::GameSession(SessionOptions options, Host& host)
+    : options_(std::move(options)),
+      host_(host),
+      settings_(Settings::load(options_.assetsDir + "/settings.json")),
+      scenes_(SceneLibrary::fromFolder(options_.assetsDir + "/scenes")) {
+  std::string manifest = options_.assetsDir + "/manifest.json";
+  if (options_.checkAssets && std::filesystem::exists(manifest)) assets_ = AssetCatalog::load(manifest);
+  registerGame(scripts_);
+  std::unique_ptr<StoreMedium> medium;
+  if (options_.storePath) medium = std::make_unique<FileMedium>(*options_.storePath);
+  store_ = std::make_unique<ProgressStore>(std::move(medium));
+}
+
+GameSession::~GameSession() {
+  engine_.reset();
+  sdk_.reset();
+}
+
+void GameSession::makeEngine() {
+  engine_.reset();
+  sdk_ = std::make_unique<StandInSdk>(out_, options_.adsReady ? StandInSdk::Mode::Ready : StandInSdk::Mode::Never,
+                                      options_.headless);
+  engine_ = std::make_unique<Engine>(EngineSetup{host_, settings_, *store_, *sdk_, scripts_, scenes_, assets(),
+                                                 options_.seed});
+  engine_->events().add(&out_);
+}
+
+void GameSession::start(std::optional<std::string> scene) {
+  makeEngine();
+  engine_->boot(std::move(scene));
+}
+
+void GameSession::relaunch() {
+  engine_.reset();
+  store_->reload();
+  makeEngine();
+  engine_->boot();
+}
+
+std::string defaultAssetsDir(const char* argv0) {
+  if (const char* env = std::getenv("GLOOP_ASSETS")) return env;
+  namespace fs = std::filesystem;
+  fs::path dir = fs::weakly_canonical(fs::path(argv0)).parent_path();
+  // Installed beside the program, or in the build tree one level up.
+  for (fs::path p : {dir / "assets", dir.parent_path() / "assets"})
+    if (fs::exists(p / "scenes")) return p.string();
+  return (dir / "assets").string();
+}
+
+}  // namespace gloop

@@ -1,0 +1,66 @@
+#pragma once
+// One run of the game with everything it needs: settings, scenes, assets, the
+// progress store, the advertising SDK and the engine. A relaunch keeps the
+// store and starts everything else afresh, as a new process would.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ads/stand_in_sdk.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/events.h"
+#include "platform/scene_library.h"
+#include "platform/script.h"
+#include "platform/settings.h"
+#include "platform/store/progress_store.h"
+
+namespace gloop {
+
+struct SessionOptions {
+  std::string assetsDir;                 // holds scenes/, settings.json, manifest.json
+  std::optional<std::string> storePath;  // none: a fresh store in memory
+  bool adsReady = true;                  // the stand-in SDK completes (false: never)
+  bool headless = true;                  // the interstitial card closes by itself
+  uint32_t seed = 1;
+  bool checkAssets = true;               // check art and sound names when a manifest exists
+};
+
+class GameSession {
+ public:
+  // Throws std::runtime_error naming what is missing or broken.
+  GameSession(SessionOptions options, Host& host);
+  ~GameSession();
+
+  // Starts the game at build index 0 or in `scene`.
+  void start(std::optional<std::string> scene = std::nullopt);
+  // The process ends and the game starts again on the same store.
+  void relaunch();
+
+  Engine& engine() { return *engine_; }
+  ProgressStore& store() { return *store_; }
+  StandInSdk& sdk() { return *sdk_; }
+  // Listeners added here hear every run, across relaunches.
+  Broadcast& out() { return out_; }
+  const SceneLibrary& scenes() const { return scenes_; }
+  const AssetCatalog* assets() const { return assets_ ? &*assets_ : nullptr; }
+  const std::string& assetsDir() const { return options_.assetsDir; }
+
+ private:
+  void makeEngine();
+  SessionOptions options_;
+  Host& host_;
+  Settings settings_;
+  SceneLibrary scenes_;
+  std::optional<AssetCatalog> assets_;
+  ScriptRegistry scripts_;
+  std::unique_ptr<ProgressStore> store_;
+  Broadcast out_;
+  std::unique_ptr<StandInSdk> sdk_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// The folder of the built assets: $GLOOP_ASSETS, else the one beside the program.
+std::string defaultAssetsDir(const char* argv0);
+
+}  // namespace gloop

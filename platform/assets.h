@@ -1,0 +1,29 @@
+#pragma once
+// What the built assets hold (image names with their sizes, sound names), so
+// that a scene's references can be checked when it loads.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace gloop {
+
+class AssetCatalog {
+ public:
+  // Reads the asset manifest; throws std::runtime_error naming the file.
+  static AssetCatalog load(const std::string& manifestPath);
+  void addImage(std::string name, Vec2 units) { images_[std::move(name)] = units; }
+  void addSound(std::string name) { sounds_.insert(std::move(name)); }
+  bool hasImage(std::string_view n) const { return images_.count(n) != 0; }
+  std::optional<Vec2> imageSize(std::string_view n) const;
+  bool hasSound(std::string_view n) const { return sounds_.count(n) != 0; }
+
+ private:
+  std::map<std::string, Vec2, std::less<>> images_;
+  std::set<std::string, std::less<>> sounds_;
+};
+
+}  // namespace gloop

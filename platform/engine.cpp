@@ -1,0 +1,430 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ads/ads_sdk.h"
+#include "platform/parts.h"
+#include "platform/scene_builder.h"
+#include "platform/store/progress_store.h"
+
+namespace gloop {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;  // fixed steps add up with rounding; a due time is never missed by that
+}  // namespace
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+Engine::Engine(EngineSetup s)
+    : host_(s.host),
+      settings_(s.settings),
+      store_(s.store),
+      ads_(s.ads),
+      scripts_(s.scripts),
+      scenes_(s.scenes),
+      rng_(s.seed),
+      assets_(s.assets) {
+  g_current = this;
+  store_.onWrite = [this](std::string_view k, int32_t v) { events_.onStore(k, v); };
+  store_.onLog = [this](std::string_view line) { log(line); };
+}
+
+Engine::~Engine() {
+  store_.onWrite = nullptr;
+  store_.onLog = nullptr;
+  timers_.clear();
+  tweens_.clear();
+  sceneObjects_.clear();
+  persistentObjects_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+void Engine::boot(std::optional<std::string> scene) {
+  g_current = this;
+  if (scenes_.has(kProcessScene)) {
+    if (!enterScene(std::string(kProcessScene))) return;
+    // Everything of the process scene lives for the whole run.
+    for (auto& o : sceneObjects_) {
+      o->setPersistent(true);
+      persistentObjects_.push_back(std::move(o));
+    }
+    sceneObjects_.clear();
+  }
+  std::string first;
+  if (scene) {
+    first = *scene;
+  } else if (auto n = scenes_.nameAt(0)) {
+    first = *n;
+  } else {
+    fail("the build list is empty: there is no scene at index 0");
+    return;
+  }
+  if (!scenes_.has(first)) {
+    fail("no scene named \"" + first + "\"");
+    return;
+  }
+  if (enterScene(first)) events_.onScene(first);
+}
+
+void Engine::fail(const std::string& text) {
+  failed_ = true;
+  failure_ = text;
+  events_.onError(text);
+}
+
+void Engine::adopt(GameObject& o) {
+  o.adopted_ = true;
+  o.serial_ = ++serial_;
+}
+
+bool Engine::enterScene(const std::string& name) {
+  const std::string* text = scenes_.text(name);
+  if (!text) {
+    fail("no scene named \"" + name + "\"");
+    return false;
+  }
+  BuiltScene built;
+  try {
+    built = buildScene(*this, scripts_, assets_, scenes_.source(name), *text);
+  } catch (const SceneError& e) {
+    fail(e.what());
+    return false;
+  }
+  // A second copy of a kept object removes itself before anything of it runs.
+  std::vector<GameObject*> kept;
+  for (auto& [obj, kind] : built.keepers) {
+    if (keeper(kind)) {
+      obj->destroy();
+    } else {
+      keepers_[kind] = obj;
+      kept.push_back(obj);
+    }
+  }
+  if (name != kProcessScene) background_ = built.background;
+  sceneName_ = name == kProcessScene ? sceneName_ : name;
+  for (auto& o : built.objects) {
+    if (o->destroyed()) continue;
+    adopt(*o);
+    bool persistent = false;
+    for (GameObject* p = o.get(); p; p = p->parent())
+      persistent = persistent || std::find(kept.begin(), kept.end(), p) != kept.end();
+    o->setPersistent(persistent);
+    (persistent ? persistentObjects_ : sceneObjects_).push_back(std::move(o));
+  }
+  return true;
+}
+
+void Engine::endScene() {
+  for (auto& o : sceneObjects_) {
+    if (!o->activeInHierarchy()) continue;
+    for (auto& c : o->components())
+      if (c->live() && c->started()) c->onDisable();
+  }
+  for (auto& o : sceneObjects_) {
+    o->destroyed_ = true;
+    tweens_.forget(*o);
+  }
+  sweep();
+}
+
+void Engine::loadScene(std::string_view name) {
+  if (!pendingLoad_) pendingLoad_ = std::string(name);
+  else pendingLoad_ = std::string(name);  // the last request of a frame wins
+}
+
+void Engine::loadScene(int buildIndex) {
+  if (auto n = scenes_.nameAt(buildIndex)) {
+    loadScene(*n);
+  } else {
+    log("no scene at build index " + std::to_string(buildIndex));
+  }
+}
+
+void Engine::applyPendingLoad() {
+  if (!pendingLoad_) return;
+  std::string name = *pendingLoad_;
+  pendingLoad_.reset();
+  if (!scenes_.has(name)) {
+    fail("no scene named \"" + name + "\"");
+    return;
+  }
+  endScene();
+  held_ = nullptr;
+  heldTakers_.clear();
+  if (enterScene(name)) events_.onScene(name);
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  for (auto& o : sceneObjects_)
+    if (!o->destroyed() && o->name() == name) return o.get();
+  for (auto& o : persistentObjects_)
+    if (!o->destroyed() && o->name() == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (GameObject* o : objects())
+    if (o->tag() == tag && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(persistentObjects_.size() + sceneObjects_.size());
+  for (auto& o : persistentObjects_)
+    if (!o->destroyed()) out.push_back(o.get());
+  for (auto& o : sceneObjects_)
+    if (!o->destroyed()) out.push_back(o.get());
+  return out;
+}
+
+GameObject& Engine::create(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *obj;
+  adopt(ref);
+  if (parent) ref.setParent(parent);
+  bool persistent = parent && parent->persistent();
+  ref.setPersistent(persistent);
+  (persistent ? persistentObjects_ : sceneObjects_).push_back(std::move(obj));
+  return ref;
+}
+
+bool Engine::keepOnce(GameObject& obj, std::string_view kind) {
+  if (GameObject* k = keeper(kind); k && k != &obj) {
+    obj.destroy();
+    return false;
+  }
+  keepers_[std::string(kind)] = &obj;
+  if (!obj.persistent()) {
+    for (auto& o : sceneObjects_) {
+      bool inside = false;
+      for (GameObject* p = o.get(); p; p = p->parent()) inside = inside || p == &obj;
+      if (inside) {
+        o->setPersistent(true);
+        persistentObjects_.push_back(std::move(o));
+      }
+    }
+    std::erase(sceneObjects_, nullptr);
+  }
+  return true;
+}
+
+GameObject* Engine::keeper(std::string_view kind) const {
+  auto it = keepers_.find(std::string(kind));
+  if (it == keepers_.end() || it->second->destroyed()) return nullptr;
+  return it->second;
+}
+
+double Engine::random01() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+
+int Engine::randomRange(int lo, int hiExclusive) {
+  if (hiExclusive <= lo) return lo;
+  return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng_);
+}
+
+void Engine::quit() {
+  if (quit_) return;
+  quit_ = true;
+  events_.onQuit();
+}
+
+void Engine::requestOrientation(std::string_view o) {
+  if (orientation_ == o) return;
+  orientation_ = std::string(o);
+  events_.onOrientation(o);
+}
+
+void Engine::setCursorVisible(bool v) { events_.onCursorVisible(v); }
+
+void Engine::schedule(Component& owner, double seconds, std::function<void()> fn, bool routine) {
+  timers_.push_back({elapsed_ + std::max(0.0, seconds), timerOrder_++, &owner, std::move(fn), routine});
+}
+
+void Engine::componentAdded(Component& c) {
+  if (!c.gameObject().adopted()) return;
+  if (c.live()) {
+    c.started_ = true;
+    c.start();
+  }
+}
+
+void Engine::componentRemoved(Component& c) { std::erase(heldTakers_, &c); }
+
+void Engine::step(double dt) {
+  g_current = this;
+  if (failed_ || quit_) return;
+  dt_ = dt;
+  elapsed_ += dt;
+  ++frame_;
+  runStarts();
+  pointerStep();
+  runUpdates();
+  runTimers();
+  ads_.step(dt);
+  tweens_.step(dt);
+  triggerStep();
+  sweep();
+  input_.endFrame();
+  applyPendingLoad();
+}
+
+void Engine::runStarts() {
+  for (GameObject* o : objects()) {
+    auto& comps = o->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+      Component& c = *comps[i];
+      if (!c.started_ && c.live()) {
+        c.started_ = true;
+        c.start();
+      }
+    }
+  }
+}
+
+GameObject* Engine::pick(Vec2 world) const {
+  GameObject* best = nullptr;
+  int bestOrder = 0, bestSerial = 0;
+  auto takerOf = [](GameObject* o) -> GameObject* {
+    for (GameObject* p = o; p; p = p->parent())
+      for (auto& c : p->components())
+        if (c->live() && c->takesPress()) return p;
+    return nullptr;
+  };
+  auto orderOf = [](GameObject* o) {
+    for (GameObject* p = o; p; p = p->parent())
+      if (auto* s = p->get<Sprite>()) return s->order;
+    return 0;
+  };
+  for (GameObject* o : objects()) {
+    if (!o->activeInHierarchy()) continue;
+    bool hit = false;
+    if (auto* box = o->get<BoxCollider>(); box && box->live() && box->contains(world)) hit = true;
+    if (auto* b = o->get<TapButton>(); b && b->size && b->live() && b->hit(world)) hit = true;
+    if (!hit) continue;
+    GameObject* taker = takerOf(o);
+    if (!taker) continue;  // a box that takes no presses never swallows a tap
+    int order = orderOf(o);
+    if (!best || order > bestOrder || (order == bestOrder && o->serial() > bestSerial)) {
+      best = taker;
+      bestOrder = order;
+      bestSerial = o->serial();
+    }
+  }
+  return best;
+}
+
+void Engine::pointerStep() {
+  Input::Edges e = input_.takeEdges();
+  if (e.pressed) {
+    held_ = pick(e.pressAt);
+    heldTakers_.clear();
+    if (held_) {
+      for (auto& c : held_->components())
+        if (c->live() && c->takesPress()) heldTakers_.push_back(c.get());
+      auto takers = heldTakers_;
+      for (Component* c : takers)
+        if (!c->removed()) c->onPress();
+    }
+  } else if (held_ && input_.pointerHeld()) {
+    auto takers = heldTakers_;
+    for (Component* c : takers)
+      if (!c->removed() && !held_->destroyed()) c->onDrag();
+  }
+  if (e.released && held_) {
+    auto takers = heldTakers_;
+    held_ = nullptr;
+    heldTakers_.clear();
+    for (Component* c : takers)
+      if (!c->removed()) c->onRelease();
+  }
+}
+
+void Engine::runUpdates() {
+  for (GameObject* o : objects()) {
+    auto& comps = o->components();
+    size_t n = comps.size();  // components added during the step wait for the next frame
+    for (size_t i = 0; i < n && i < comps.size(); ++i) {
+      Component& c = *comps[i];
+      if (c.started_ && c.live()) c.update();
+    }
+  }
+}
+
+void Engine::runTimers() {
+  std::vector<Timer> due;
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->due <= elapsed_ + kTimeEpsilon) {
+      due.push_back(std::move(*it));
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end(),
+            [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+  for (Timer& t : due) {
+    Component* c = t.owner;
+    if (c->removed() || c->gameObject().destroyed()) continue;
+    // A routine ends when its object is switched off; a delayed call still runs.
+    if (t.routine && !c->gameObject().activeInHierarchy()) continue;
+    t.fn();
+  }
+}
+
+void Engine::triggerStep() {
+  std::vector<BoxCollider*> boxes;
+  for (GameObject* o : objects())
+    for (BoxCollider* b : o->getAll<BoxCollider>())
+      if (b->live()) boxes.push_back(b);
+  std::vector<std::pair<const Component*, const Component*>> now;
+  std::vector<std::pair<BoxCollider*, BoxCollider*>> entering;
+  for (BoxCollider* t : boxes) {
+    if (!t->trigger) continue;
+    for (BoxCollider* other : boxes) {
+      if (other == t || &other->gameObject() == &t->gameObject() || !t->overlaps(*other)) continue;
+      std::pair<const Component*, const Component*> key{t, other};
+      now.push_back(key);
+      if (std::find(contacts_.begin(), contacts_.end(), key) == contacts_.end()) entering.emplace_back(t, other);
+    }
+  }
+  contacts_ = std::move(now);
+  for (auto& [t, other] : entering) {
+    // Earlier entries of this frame may have switched either box off.
+    if (!t->live() || !other->live()) {
+      std::erase(contacts_, std::pair<const Component*, const Component*>{t, other});
+      continue;
+    }
+    GameObject& obj = t->gameObject();
+    auto& comps = obj.components();
+    for (size_t i = 0; i < comps.size(); ++i)
+      if (comps[i]->live() && comps[i]->started()) comps[i]->onTriggerEnter(other->gameObject());
+  }
+}
+
+void Engine::sweep() {
+  auto dead = [](const Component* c) { return c->removed() || c->gameObject().destroyed(); };
+  std::erase_if(timers_, [&](const Timer& t) { return dead(t.owner); });
+  std::erase_if(contacts_, [&](const auto& p) { return dead(p.first) || dead(p.second); });
+  std::erase_if(heldTakers_, dead);
+  if (held_ && held_->destroyed()) held_ = nullptr;
+  for (auto* list : {&sceneObjects_, &persistentObjects_}) {
+    for (auto& o : *list) {
+      if (o->destroyed()) tweens_.forget(*o);
+      o->sweepRemoved();
+    }
+    // Children before parents do not matter: objects do not own each other.
+    std::erase_if(*list, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });
+  }
+  for (auto it = keepers_.begin(); it != keepers_.end();) {
+    bool alive = false;
+    for (auto& o : persistentObjects_) alive = alive || o.get() == it->second;
+    it = alive ? std::next(it) : keepers_.erase(it);
+  }
+}
+
+}  // namespace gloop

@@ -1,0 +1,121 @@
+#include "platform/parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/script.h"
+
+namespace gloop {
+
+void Sprite::setFrame(std::string_view name) {
+  frame = std::string(name);
+  auto it = frames.find(name);
+  image = it != frames.end() ? it->second : std::string(name);
+}
+
+void Animator::play() {
+  playing_ = true;
+  time_ = 0;
+}
+
+void Animator::stop() { playing_ = false; }
+
+void Animator::update() {
+  if (!playing_ || clip.empty()) return;
+  time_ += engine().deltaTime();
+  auto index = static_cast<size_t>(time_ * fps);
+  if (index >= clip.size()) index = loop ? index % clip.size() : clip.size() - 1;
+  if (auto* s = gameObject().get<Sprite>()) s->setFrame(clip[index]);
+}
+
+std::vector<Vec2> BoxCollider::corners() const {
+  Affine m = gameObject().worldMatrix();
+  double hx = size.x / 2, hy = size.y / 2;
+  return {m.apply({offset.x - hx, offset.y - hy}), m.apply({offset.x + hx, offset.y - hy}),
+          m.apply({offset.x + hx, offset.y + hy}), m.apply({offset.x - hx, offset.y + hy})};
+}
+
+Vec2 BoxCollider::worldCentre() const { return gameObject().worldMatrix().apply(offset); }
+
+bool BoxCollider::contains(Vec2 world) const {
+  Vec2 local = gameObject().worldMatrix().inverse().apply(world);
+  return std::abs(local.x - offset.x) <= size.x / 2 && std::abs(local.y - offset.y) <= size.y / 2;
+}
+
+namespace {
+// Separating axis test for two convex quads.
+bool separated(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+  for (const auto* poly : {&a, &b}) {
+    for (size_t i = 0; i < poly->size(); ++i) {
+      Vec2 e = (*poly)[(i + 1) % poly->size()] - (*poly)[i];
+      Vec2 axis{-e.y, e.x};
+      auto project = [&](const std::vector<Vec2>& p, double& lo, double& hi) {
+        lo = hi = p[0].x * axis.x + p[0].y * axis.y;
+        for (Vec2 v : p) {
+          double d = v.x * axis.x + v.y * axis.y;
+          lo = std::min(lo, d);
+          hi = std::max(hi, d);
+        }
+      };
+      double alo, ahi, blo, bhi;
+      project(a, alo, ahi);
+      project(b, blo, bhi);
+      if (ahi < blo || bhi < alo) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool BoxCollider::overlaps(const BoxCollider& other) const { return !separated(corners(), other.corners()); }
+
+bool TapButton::hit(Vec2 world) const {
+  if (size) {
+    Vec2 local = gameObject().worldMatrix().inverse().apply(world);
+    return std::abs(local.x) <= size->x / 2 && std::abs(local.y) <= size->y / 2;
+  }
+  if (auto* box = gameObject().get<BoxCollider>()) return box->contains(world);
+  return false;
+}
+
+void TapButton::onRelease() {
+  bool wasPressed = pressed_;
+  pressed_ = false;
+  if (wasPressed && enabled() && hit(engine().input().pointerWorld())) fire();
+}
+
+void TapButton::fire() {
+  GameObject& t = target ? *target : gameObject();
+  for (Script* s : t.getAll<Script>())
+    if (s->hasMethod(handler)) s->call(handler, arg);
+}
+
+void AudioSource::play() {
+  playing_ = true;
+  engine().events().onSound(*this, true);
+}
+
+void AudioSource::stop() {
+  playing_ = false;
+  engine().events().onSound(*this, false);
+}
+
+void ParticleSystem::play(bool withChildren) {
+  playing_ = true;
+  age = 0;
+  engine().events().onParticles(*this, true);
+  if (!withChildren) return;
+  for (GameObject* c : gameObject().children())
+    for (ParticleSystem* p : c->getAll<ParticleSystem>()) p->play(true);
+}
+
+void ParticleSystem::stop() {
+  playing_ = false;
+  engine().events().onParticles(*this, false);
+}
+
+double ParticleSystem::dtForAge() const { return engine().deltaTime(); }
+
+}  // namespace gloop

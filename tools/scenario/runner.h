@@ -1,0 +1,53 @@
+#pragma once
+// Plays a scenario on the game at a fixed frame rate and prints what happens.
+// The windowed game uses the same runner with hooks to draw and take shots.
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "game/session.h"
+#include "platform/backend/headless/headless_host.h"
+#include "tools/scenario/printer.h"
+#include "tools/scenario/scenario.h"
+
+namespace gloop {
+
+struct RunnerHooks {
+  // After every frame (a window draws and presents here).
+  std::function<void(GameSession&)> frame;
+  // At `shot NAME`.
+  std::function<void(GameSession&, const std::string&)> shot;
+};
+
+class ScenarioRunner {
+ public:
+  // `options` gives the assets and the store file; the scenario sets the rest.
+  ScenarioRunner(const Scenario& scenario, SessionOptions options, std::ostream& out, RunnerHooks hooks = {});
+  ~ScenarioRunner();
+  // 0 when the scenario ran to its end (or the game quit), 1 on a fault at run time.
+  int run();
+  double time() const { return static_cast<double>(frames_) / scenario_.fps; }
+  GameSession& session() { return *session_; }
+
+ private:
+  bool frame();  // false when the run must stop
+  bool command(const Command& c);
+  bool resolve(const std::string& target, Vec2& out, int line);
+  bool pointerPath(Vec2 to, double seconds);
+  void fault(const std::string& text);
+
+  const Scenario& scenario_;
+  SessionOptions options_;
+  std::ostream& out_;
+  RunnerHooks hooks_;
+  HeadlessHost host_;
+  std::unique_ptr<GameSession> session_;
+  JsonLinePrinter printer_;
+  long long frames_ = 0;
+  Vec2 pointer_{};
+  bool stopped_ = false;
+  int status_ = 0;
+};
+
+}  // namespace gloop
