@@ -10,8 +10,8 @@ namespace gloop {
 class Broadcast;
 
 struct AdRequest {
-  std::vector<std::string> keywords;                          // "game"
-  std::vector<std::pair<std::string, std::string>> extras;    // "npa" = "1" without consent
+  std::vector<std::string> keywords;                        // "game"
+  std::vector<std::pair<std::string, std::string>> extras;  // "npa" = "1" without consent
 };
 
 class AdsSdk {

@@ -47,10 +47,13 @@ std::optional<std::string> StandInSdk::request(const std::string& unit, const Ad
   if (!keywords.empty()) fields.emplace_back("keyword", keywords);
   for (const auto& [key, value] : req.extras) fields.emplace_back(key, value);
   events_.onSdk("load", fields);
-  if (failures_.empty()) return std::nullopt;
-  std::string reason = std::move(failures_.front());
-  failures_.pop_front();
-  return reason;
+  for (auto it = failures_.begin(); it != failures_.end(); ++it) {
+    if (!it->unit.empty() && it->unit != unit) continue;
+    std::string reason = std::move(it->reason);
+    failures_.erase(it);
+    return reason;
+  }
+  return std::nullopt;
 }
 
 void StandInSdk::loadBanner(const std::string& unit, const AdRequest& req,

@@ -45,9 +45,11 @@ class StandInSdk : public AdsSdk {
   bool interstitialVisible() const override { return showing_.has_value(); }
   void closeInterstitial() override;
 
-  // The next load request (banner or interstitial) fails with `reason`, as a
-  // real network does without a fill; queued, one per call.
-  void failNextLoad(std::string reason) { failures_.push_back(std::move(reason)); }
+  // The next load request (of `unit`, or of any unit) fails with `reason`, as
+  // a real network does without a fill; queued, one per call.
+  void failNextLoad(std::string reason, std::string unit = "") {
+    failures_.push_back({std::move(unit), std::move(reason)});
+  }
   bool initialised() const { return initialised_; }
 
  private:
@@ -72,7 +74,10 @@ class StandInSdk : public AdsSdk {
   double now_ = 0;
   uint64_t order_ = 0;
   std::vector<Due> due_;
-  std::deque<std::string> failures_;
+  struct Failure {
+    std::string unit, reason;
+  };
+  std::deque<Failure> failures_;
   bool initialised_ = false;
 
   uint64_t nextId_ = 1;
