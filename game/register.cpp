@@ -1,12 +1,20 @@
 #include "game/register.h"
 
+#include "components/register.h"
+#include "finishing/register.h"
 #include "game/demo/demo_scripts.h"
 #include "platform/ads/ad_service.h"
+#include "recipes/register.h"
+#include "shell/register.h"
 
 namespace gloop {
 
 void registerGame(ScriptRegistry& r) {
   r.add<AdService>();
+  registerComponents(r);
+  registerShell(r);
+  registerRecipes(r);
+  registerFinishing(r);
   demo::registerDemo(r);
 }
 

@@ -1,0 +1,7 @@
+#include "components/register.h"
+
+namespace gloop {
+
+void registerComponents(ScriptRegistry& /*registry*/) {}
+
+}  // namespace gloop

@@ -1,0 +1,7 @@
+#include "finishing/register.h"
+
+namespace gloop {
+
+void registerFinishing(ScriptRegistry& /*registry*/) {}
+
+}  // namespace gloop

@@ -1,0 +1,7 @@
+#include "recipes/register.h"
+
+namespace gloop {
+
+void registerRecipes(ScriptRegistry& /*registry*/) {}
+
+}  // namespace gloop

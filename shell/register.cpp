@@ -1,0 +1,7 @@
+#include "shell/register.h"
+
+namespace gloop {
+
+void registerShell(ScriptRegistry& /*registry*/) {}
+
+}  // namespace gloop
