@@ -115,9 +115,9 @@ TEST_F(Ads, CompletionIsHandledOnce) {
   useSdk(echoing);
   ads().initialise();
   f.seconds(2);
-  EXPECT_EQ(sdk.lines, (Lines{"initialised consent=false", "initialised consent=false",
-                              "load unit=inter-a keyword=game npa=1",
-                              "load unit=test-banner keyword=game npa=1", "banner-shown"}));
+  EXPECT_EQ(sdk.lines,
+            (Lines{"initialised consent=false", "load unit=inter-a keyword=game npa=1",
+                   "load unit=test-banner keyword=game npa=1", "initialised consent=false", "banner-shown"}));
 }
 
 TEST_F(Ads, InterstitialsRotateAndWrapAfterCloseAndAfterFailure) {
@@ -133,8 +133,9 @@ TEST_F(Ads, InterstitialsRotateAndWrapAfterCloseAndAfterFailure) {
   f.seconds(0.5);  // inter-a failed, inter-b requested
   EXPECT_EQ(a.interstitialIndex(), 1u);
   EXPECT_TRUE(f.recorder.has("log ads: interstitial inter-a failed to load: no fill"));
-  closeOne();  // b closed, c requested
   f.sdk->failNextLoad("timeout", "inter-c");
+  closeOne();  // b closed, c requested
+  EXPECT_EQ(a.interstitialIndex(), 2u);
   f.seconds(0.5);  // c failed: wraps to a
   EXPECT_EQ(a.interstitialIndex(), 0u);
   closeOne();  // a -> b
