@@ -35,7 +35,7 @@ TEST(StoreKill, KilledWhileSavingLeavesOldOrNewValue) {
   StoreFolder dir;
   const std::string path = dir.file("progress.txt");
   int32_t lastSeen = 0;
-  constexpr int kRounds = 120;
+  constexpr int kRounds = 150;
 
   for (int round = 0; round < kRounds; ++round) {
     int pipeFds[2];
@@ -48,10 +48,12 @@ TEST(StoreKill, KilledWhileSavingLeavesOldOrNewValue) {
     }
     close(pipeFds[1]);
 
-    // Wait until it has started saving, then let it run a varied while.
+    // Wait until it is a few saves in, then let it run a varied while more.
     int32_t told = 0, highest = 0;
-    ASSERT_EQ(read(pipeFds[0], &told, sizeof told), static_cast<ssize_t>(sizeof told));
-    highest = told;
+    for (int seen = 0; seen <= round % 5; ++seen) {
+      ASSERT_EQ(read(pipeFds[0], &told, sizeof told), static_cast<ssize_t>(sizeof told));
+      highest = told;
+    }
     usleep(static_cast<useconds_t>((round * 97) % 1500));
     kill(child, SIGKILL);
     int status = 0;
