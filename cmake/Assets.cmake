@@ -1,0 +1,229 @@
+# The asset pipeline: turns assets/ into what the game loads, all in one folder
+# (${PROJECT_BINARY_DIR}/assets) so that the web page can preload it whole:
+#   atlas.json, atlas*.png   art/**/*.svg rasterised (rsvg-convert) and packed (gloop-atlas)
+#   audio/NAME.wav           audio/sounds.txt synthesised (gloop-synth), audio/voices.txt spoken (espeak-ng)
+#   scenes/*.json, settings.json   copied as they are
+#   manifest.json            image names with their sizes in world units, sound names
+# Target: gloop_assets (part of ALL). A broken or missing asset, a duplicate name
+# or a missing tool stops the build with a message naming the file.
+
+set(GLOOP_ART_SCALE 1.5 CACHE STRING "Supersampling of the art: atlas pixels per SVG px (1 = 100 px per world unit)")
+set(GLOOP_ATLAS_MAX_PAGE 4096 CACHE STRING "Largest atlas page side in px")
+set(GLOOP_VOICE "en-us+f3" CACHE STRING "espeak-ng voice of the spoken lines")
+set(GLOOP_VOICE_PITCH 70 CACHE STRING "espeak-ng pitch (0-99)")
+set(GLOOP_VOICE_SPEED 150 CACHE STRING "espeak-ng words per minute")
+
+# Names become file names and JSON keys, so they stay plain.
+set(GLOOP_ASSET_NAME_REGEX "^[A-Za-z0-9_.-]+$")
+
+function(gloop_find_tool var program package)
+  find_program(${var} ${program})
+  if(NOT ${var})
+    message(FATAL_ERROR "${program} is needed to build the game's assets: install it with "
+                        "'apt-get install ${package}'")
+  endif()
+endfunction()
+
+# The packer and the synthesiser run on the build machine. A cross build (web)
+# builds its own native copy of them.
+function(gloop_asset_tools work)
+  if(NOT CMAKE_CROSSCOMPILING)
+    foreach(tool atlas synth manifest)
+      set(gloop_${tool}_tool $<TARGET_FILE:gloop-${tool}> PARENT_SCOPE)
+    endforeach()
+    set(gloop_tool_deps gloop-atlas gloop-synth gloop-manifest PARENT_SCOPE)
+    return()
+  endif()
+  include(ExternalProject)
+  find_program(GLOOP_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+  find_program(GLOOP_HOST_CC NAMES cc gcc clang NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT GLOOP_HOST_CXX OR NOT GLOOP_HOST_CC)
+    message(FATAL_ERROR "A native C/C++ compiler is needed to build the asset tools: apt-get install g++")
+  endif()
+  file(CONFIGURE OUTPUT ${work}/host/CMakeLists.txt CONTENT [[
+cmake_minimum_required(VERSION 3.25)
+project(gloop_asset_tools C CXX)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp REQUIRED)
+add_library(gloop_warnings INTERFACE)
+add_subdirectory(@PROJECT_SOURCE_DIR@/tools/atlas atlas)
+add_subdirectory(@PROJECT_SOURCE_DIR@/tools/synth synth)
+]] @ONLY)
+  set(bin ${work}/host-build)
+  ExternalProject_Add(gloop_asset_tools
+    SOURCE_DIR ${work}/host
+    BINARY_DIR ${bin}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${GLOOP_HOST_CC} -DCMAKE_CXX_COMPILER=${GLOOP_HOST_CXX}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${bin}/atlas/gloop-atlas ${bin}/synth/gloop-synth ${bin}/atlas/gloop-manifest)
+  set(gloop_atlas_tool ${bin}/atlas/gloop-atlas PARENT_SCOPE)
+  set(gloop_synth_tool ${bin}/synth/gloop-synth PARENT_SCOPE)
+  set(gloop_manifest_tool ${bin}/atlas/gloop-manifest PARENT_SCOPE)
+  set(gloop_tool_deps gloop_asset_tools ${bin}/atlas/gloop-atlas ${bin}/synth/gloop-synth ${bin}/atlas/gloop-manifest
+      PARENT_SCOPE)
+endfunction()
+
+function(gloop_add_assets)
+  set(src ${PROJECT_SOURCE_DIR}/assets)
+  set(out ${PROJECT_BINARY_DIR}/assets)
+  set(work ${PROJECT_BINARY_DIR}/assets_work)
+  file(MAKE_DIRECTORY ${out}/audio ${out}/scenes ${work}/art ${work}/voices)
+
+  gloop_find_tool(GLOOP_RSVG_CONVERT rsvg-convert librsvg2-bin)
+  gloop_find_tool(GLOOP_ESPEAK espeak-ng espeak-ng)
+  find_program(GLOOP_SOX sox)
+  if(NOT GLOOP_SOX)
+    message(STATUS "sox not found (apt-get install sox): voices are used as espeak-ng speaks them")
+  endif()
+  gloop_asset_tools(${work})
+  set(all_outputs "")
+
+  # --- Art ---
+  file(GLOB_RECURSE svgs CONFIGURE_DEPENDS ${src}/art/*.svg)
+  list(SORT svgs)
+  set(list_text "")
+  set(pngs "")
+  foreach(svg IN LISTS svgs)
+    get_filename_component(name ${svg} NAME_WLE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${svg})
+    if(NOT name MATCHES "${GLOOP_ASSET_NAME_REGEX}")
+      message(FATAL_ERROR "${rel}: the image name \"${name}\" may only use letters, digits, '_', '-' and '.'")
+    endif()
+    if(DEFINED _gloop_image_${name})
+      message(FATAL_ERROR "Image name \"${name}\" is used twice: ${_gloop_image_${name}} and ${rel}")
+    endif()
+    set(_gloop_image_${name} ${rel})
+    set(png ${work}/art/${name}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${GLOOP_RSVG_CONVERT} --zoom ${GLOOP_ART_SCALE} --output ${png} ${svg}
+      DEPENDS ${svg}
+      COMMENT "Rasterising ${rel}"
+      VERBATIM)
+    list(APPEND pngs ${png})
+    string(APPEND list_text "${name}\t${png}\t${svg}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${work}/atlas_list.txt CONTENT "${list_text}")
+  add_custom_command(OUTPUT ${out}/atlas.json
+    COMMAND ${gloop_atlas_tool} --list ${work}/atlas_list.txt --out ${out} --ppu 100 --scale ${GLOOP_ART_SCALE}
+            --padding 2 --max-page ${GLOOP_ATLAS_MAX_PAGE}
+    DEPENDS ${pngs} ${svgs} ${work}/atlas_list.txt ${gloop_tool_deps}
+    COMMENT "Packing the art atlas"
+    VERBATIM)
+  list(APPEND all_outputs ${out}/atlas.json)
+
+  # --- Sounds: every "sound NAME" of the recipe file becomes audio/NAME.wav ---
+  set(recipes ${src}/audio/sounds.txt)
+  if(NOT EXISTS ${recipes})
+    message(FATAL_ERROR "assets/audio/sounds.txt is missing: the game's sound recipes")
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${recipes})
+  file(STRINGS ${recipes} sound_lines REGEX "^[ \t]*sound[ \t]")
+  set(sound_names "")
+  set(wavs "")
+  foreach(line IN LISTS sound_lines)
+    string(REGEX REPLACE "^[ \t]*sound[ \t]+([^ \t#]*).*$" "\\1" name "${line}")
+    # The synthesiser checks the names itself and reports the line.
+    if(name MATCHES "${GLOOP_ASSET_NAME_REGEX}")
+      set(_gloop_sound_${name} "assets/audio/sounds.txt")
+      list(APPEND sound_names ${name})
+      list(APPEND wavs ${out}/audio/${name}.wav)
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${wavs} ${work}/sounds.stamp
+    COMMAND ${gloop_synth_tool} ${recipes} ${out}/audio --rate 44100
+    COMMAND ${CMAKE_COMMAND} -E touch ${work}/sounds.stamp
+    DEPENDS ${recipes} ${gloop_tool_deps}
+    COMMENT "Synthesising assets/audio/sounds.txt"
+    VERBATIM)
+  list(APPEND all_outputs ${work}/sounds.stamp)
+
+  # --- Voices: "NAME text to speak" per line of voices.txt ---
+  set(voices ${src}/audio/voices.txt)
+  if(NOT EXISTS ${voices})
+    message(FATAL_ERROR "assets/audio/voices.txt is missing: the game's spoken lines")
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${voices})
+  file(READ ${voices} voice_text)
+  if(voice_text MATCHES "[][;\\]")
+    message(FATAL_ERROR "assets/audio/voices.txt: the characters ; [ ] and \\ are not allowed")
+  endif()
+  string(REPLACE "\r" "" voice_text "${voice_text}")
+  string(REPLACE "\n" ";" voice_lines "${voice_text}")
+  set(line_number 0)
+  foreach(line IN LISTS voice_lines)
+    math(EXPR line_number "${line_number} + 1")
+    if(line MATCHES "^[ \t]*(#.*)?$")
+      continue()
+    endif()
+    if(NOT line MATCHES "^[ \t]*([A-Za-z0-9_-]+)[ \t]+([^ \t].*)$")
+      message(FATAL_ERROR "assets/audio/voices.txt:${line_number}: expected NAME and the text to speak")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    string(STRIP "${CMAKE_MATCH_2}" text)
+    if(DEFINED _gloop_sound_${name})
+      message(FATAL_ERROR "assets/audio/voices.txt:${line_number}: sound name \"${name}\" is already used "
+                          "by ${_gloop_sound_${name}}")
+    endif()
+    set(_gloop_sound_${name} "assets/audio/voices.txt:${line_number}")
+    # The text goes to espeak-ng in a file, never on its command line.
+    set(text_file ${work}/voices/${name}.txt)
+    file(GENERATE OUTPUT ${text_file} CONTENT "${text}\n")
+    set(wav ${out}/audio/${name}.wav)
+    set(speak ${GLOOP_ESPEAK} -v ${GLOOP_VOICE} -p ${GLOOP_VOICE_PITCH} -s ${GLOOP_VOICE_SPEED})
+    if(GLOOP_SOX)
+      set(raw ${work}/voices/${name}.wav)
+      add_custom_command(OUTPUT ${wav}
+        COMMAND ${speak} -w ${raw} -f ${text_file}
+        # Trim the silence espeak-ng leaves at the start, level, and match the effects' rate.
+        COMMAND ${GLOOP_SOX} ${raw} -b 16 ${wav} silence 1 0.01 0.2% norm -1 rate 44100
+        DEPENDS ${text_file}
+        COMMENT "Speaking \"${text}\" (${name})"
+        VERBATIM)
+    else()
+      add_custom_command(OUTPUT ${wav}
+        COMMAND ${speak} -w ${wav} -f ${text_file}
+        DEPENDS ${text_file}
+        COMMENT "Speaking \"${text}\" (${name})"
+        VERBATIM)
+    endif()
+    list(APPEND sound_names ${name})
+    list(APPEND wavs ${wav})
+    list(APPEND all_outputs ${wav})
+  endforeach()
+
+  # --- Scenes and settings, copied as they are ---
+  file(GLOB scenes CONFIGURE_DEPENDS ${src}/scenes/*.json)
+  file(GLOB settings CONFIGURE_DEPENDS ${src}/settings.json)
+  foreach(file IN LISTS scenes settings)
+    file(RELATIVE_PATH rel ${src} ${file})
+    add_custom_command(OUTPUT ${out}/${rel}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${out}/${rel}
+      DEPENDS ${file}
+      COMMENT "Copying assets/${rel}"
+      VERBATIM)
+    list(APPEND all_outputs ${out}/${rel})
+  endforeach()
+
+  # --- Manifest ---
+  list(JOIN sound_names "\n" sound_list)
+  file(GENERATE OUTPUT ${work}/sound_names.txt CONTENT "${sound_list}\n")
+  add_custom_command(OUTPUT ${out}/manifest.json
+    COMMAND ${gloop_manifest_tool} --atlas ${out}/atlas.json --sounds ${work}/sound_names.txt --audio ${out}/audio
+            --out ${out}/manifest.json
+    DEPENDS ${out}/atlas.json ${work}/sound_names.txt ${wavs} ${work}/sounds.stamp ${gloop_tool_deps}
+    COMMENT "Writing the asset manifest"
+    VERBATIM)
+  list(APPEND all_outputs ${out}/manifest.json)
+
+  add_custom_target(gloop_assets ALL DEPENDS ${all_outputs})
+
+  # The asset tests drive the packer and the synthesiser through their libraries.
+  if(TARGET test_assets AND TARGET gloop_atlas_core)
+    target_link_libraries(test_assets PRIVATE gloop_atlas_core gloop_synth_core)
+  endif()
+endfunction()
+
+# Run once the whole project is read, so the tool and test targets exist.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL gloop_add_assets)

@@ -1,0 +1,27 @@
+#pragma once
+// Decodes the game's sound files: RIFF/WAVE holding 8- or 16-bit PCM, mono or
+// stereo, at any sample rate. Anything else is refused with a message that
+// names the file and the fault, so a broken sound is found when it loads.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace gloop {
+
+struct WavSound {
+  int channels = 0;
+  int sampleRate = 0;
+  std::vector<int16_t> samples;  // interleaved by channel
+  std::size_t frames() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
+  double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+};
+
+// `name` is only used in error messages.
+WavSound decodeWav(std::span<const std::uint8_t> bytes, const std::string& name);
+WavSound loadWav(const std::filesystem::path& path);
+
+}  // namespace gloop

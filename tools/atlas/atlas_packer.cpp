@@ -1,0 +1,176 @@
+#include "tools/atlas/atlas_packer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+
+#include "tools/atlas/rgba_image.h"
+
+namespace gloop::atlas {
+namespace {
+
+// Candidate page sizes, smallest first: powers of two, square or twice as wide.
+std::vector<PageSize> pageCandidates(int maxPageSize) {
+  std::vector<PageSize> sizes;
+  for (int h = 16; h <= maxPageSize; h *= 2) {
+    sizes.push_back({h, h});
+    if (h * 2 <= maxPageSize) sizes.push_back({h * 2, h});
+  }
+  std::stable_sort(sizes.begin(), sizes.end(),
+                   [](PageSize a, PageSize b) { return long{a.w} * a.h < long{b.w} * b.h; });
+  return sizes;
+}
+
+// Packs `which` rectangles into one page; returns the ones that did not fit.
+std::vector<std::size_t> packInto(PageSize page, const std::vector<PageSize>& rects,
+                                  const std::vector<std::size_t>& which, std::vector<Placement>& places,
+                                  int pageIndex) {
+  std::vector<stbrp_node> nodes(static_cast<std::size_t>(page.w));
+  stbrp_context context;
+  stbrp_init_target(&context, page.w, page.h, nodes.data(), page.w);
+  std::vector<stbrp_rect> packed(which.size());
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    packed[i] = {};
+    packed[i].id = static_cast<int>(which[i]);
+    packed[i].w = rects[which[i]].w;
+    packed[i].h = rects[which[i]].h;
+  }
+  stbrp_pack_rects(&context, packed.data(), static_cast<int>(packed.size()));
+  std::vector<std::size_t> left;
+  for (const auto& r : packed) {
+    if (r.was_packed) {
+      places[static_cast<std::size_t>(r.id)] = {pageIndex, r.x, r.y};
+    } else {
+      left.push_back(static_cast<std::size_t>(r.id));
+    }
+  }
+  std::sort(left.begin(), left.end());
+  return left;
+}
+
+}  // namespace
+
+std::string pageFileName(int page) {
+  return page == 0 ? "atlas.png" : "atlas" + std::to_string(page) + ".png";
+}
+
+Layout layoutPages(const std::vector<PageSize>& rects, int maxPageSize) {
+  for (const auto& r : rects) {
+    if (r.w > maxPageSize || r.h > maxPageSize) {
+      throw std::runtime_error("an image of " + std::to_string(r.w) + "x" + std::to_string(r.h) +
+                               " px (padding included) does not fit a " + std::to_string(maxPageSize) +
+                               " px atlas page");
+    }
+  }
+  Layout layout;
+  layout.places.resize(rects.size());
+  std::vector<std::size_t> remaining(rects.size());
+  std::iota(remaining.begin(), remaining.end(), 0);
+  const auto candidates = pageCandidates(maxPageSize);
+  while (!remaining.empty()) {
+    const int pageIndex = static_cast<int>(layout.pages.size());
+    long area = 0;
+    int widest = 0, tallest = 0;
+    for (auto i : remaining) {
+      area += long{rects[i].w} * rects[i].h;
+      widest = std::max(widest, rects[i].w);
+      tallest = std::max(tallest, rects[i].h);
+    }
+    bool placedAll = false;
+    for (const auto& page : candidates) {
+      if (long{page.w} * page.h < area || page.w < widest || page.h < tallest) continue;
+      if (packInto(page, rects, remaining, layout.places, pageIndex).empty()) {
+        layout.pages.push_back(page);
+        remaining.clear();
+        placedAll = true;
+        break;
+      }
+    }
+    if (placedAll) break;
+    // Not everything fits one page: fill a full-size one and go on.
+    const PageSize full{maxPageSize, maxPageSize};
+    remaining = packInto(full, rects, remaining, layout.places, pageIndex);
+    layout.pages.push_back(full);
+  }
+  return layout;
+}
+
+nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOptions& options) {
+  std::set<std::string> names;
+  for (const auto& in : inputs) {
+    if (!names.insert(in.name).second) {
+      throw std::runtime_error(in.png.string() + ": image name \"" + in.name + "\" is used twice");
+    }
+  }
+
+  std::vector<RgbaImage> images;
+  std::vector<PageSize> rects;
+  images.reserve(inputs.size());
+  for (const auto& in : inputs) {
+    RgbaImage image = readPng(in.png);
+    // The PNG must be the art at the atlas's resolution; a mismatch means the
+    // rasteriser and the packer were given different scales.
+    const double expectW = in.unitsWide * options.pixelsPerUnit;
+    const double expectH = in.unitsHigh * options.pixelsPerUnit;
+    if (std::abs(image.width - expectW) > 1.5 || std::abs(image.height - expectH) > 1.5) {
+      throw std::runtime_error(in.png.string() + ": is " + std::to_string(image.width) + "x" +
+                               std::to_string(image.height) + " px but \"" + in.name + "\" should be about " +
+                               std::to_string(std::lround(expectW)) + "x" +
+                               std::to_string(std::lround(expectH)));
+    }
+    bleedColour(image);
+    rects.push_back({image.width + 2 * options.padding, image.height + 2 * options.padding});
+    images.push_back(std::move(image));
+  }
+
+  const Layout layout = layoutPages(rects, options.maxPageSize);
+  std::filesystem::create_directories(options.outDir);
+
+  nlohmann::json json;
+  json["pixelsPerUnit"] = options.pixelsPerUnit;
+  json["padding"] = options.padding;
+  json["pages"] = nlohmann::json::array();
+  json["images"] = nlohmann::json::object();
+  std::vector<RgbaImage> pages;
+  for (const auto& size : layout.pages) pages.emplace_back(size.w, size.h);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const Placement& p = layout.places[i];
+    const int x = p.x + options.padding, y = p.y + options.padding;
+    blitExtruded(images[i], pages[static_cast<std::size_t>(p.page)], x, y, options.padding);
+    json["images"][inputs[i].name] = {{"page", p.page},
+                                      {"x", x},
+                                      {"y", y},
+                                      {"w", images[i].width},
+                                      {"h", images[i].height},
+                                      {"units", {inputs[i].unitsWide, inputs[i].unitsHigh}}};
+  }
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const std::string file = pageFileName(static_cast<int>(k));
+    writePng(options.outDir / file, pages[k]);
+    json["pages"].push_back({{"file", file}, {"w", pages[k].width}, {"h", pages[k].height}});
+  }
+  // Pages left from an earlier, larger atlas would be loaded by nobody but
+  // would still be shipped.
+  for (int k = static_cast<int>(pages.size()); std::filesystem::exists(options.outDir / pageFileName(k));
+       ++k) {
+    std::filesystem::remove(options.outDir / pageFileName(k));
+  }
+
+  const auto target = options.outDir / "atlas.json";
+  const auto temp = options.outDir / "atlas.json.tmp";
+  {
+    std::ofstream out(temp);
+    out << json.dump(1) << '\n';
+    if (!out) throw std::runtime_error(temp.string() + ": cannot write");
+  }
+  std::filesystem::rename(temp, target);
+  return json;
+}
+
+}  // namespace gloop::atlas

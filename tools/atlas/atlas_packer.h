@@ -1,0 +1,57 @@
+#pragma once
+// Packs rasterised art into atlas pages and describes them in atlas.json:
+//   {"pixelsPerUnit": P, "padding": B,
+//    "pages": [{"file": "atlas.png", "w": W, "h": H}, ...],
+//    "images": {"name": {"page": 0, "x": X, "y": Y, "w": W, "h": H, "units": [w, h]}}}
+// x, y, w, h are the image's own pixels on its page (top-left origin), without
+// the extruded border; units is its size in world units.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace gloop::atlas {
+
+struct AtlasInput {
+  std::string name;
+  std::filesystem::path png;
+  double unitsWide = 0;
+  double unitsHigh = 0;
+};
+
+struct AtlasOptions {
+  double pixelsPerUnit = 100;  // of the PNGs, supersampling included
+  int padding = 2;             // extruded border around every image
+  int maxPageSize = 4096;
+  std::filesystem::path outDir;
+};
+
+struct PageSize {
+  int w = 0;
+  int h = 0;
+};
+
+struct Placement {
+  int page = 0;
+  int x = 0;  // top-left of the padded rectangle
+  int y = 0;
+};
+
+struct Layout {
+  std::vector<PageSize> pages;
+  std::vector<Placement> places;  // one per input rectangle, same order
+};
+
+// Places rectangles (padding included) on as few power-of-two pages of at most
+// maxPageSize as fit them, each page as small as it can be. Throws when one
+// rectangle is larger than a page.
+Layout layoutPages(const std::vector<PageSize>& rects, int maxPageSize);
+
+// Reads the PNGs, writes atlas.png (atlas1.png, ... for further pages) and
+// atlas.json to outDir and returns the JSON. Throws std::runtime_error naming
+// the offending file or image.
+nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOptions& options);
+
+std::string pageFileName(int page);
+
+}  // namespace gloop::atlas
