@@ -80,7 +80,7 @@ class Describe {
   template <class F>
   Describe& field(const std::string& name, F T::*member) {
     ci_.fields[name] = {kindOf<F>(), [member](Script& s, const FieldValue& v) {
-                          static_cast<T&>(s).*member = std::get<Stored<F>>(v);
+                          static_cast<T&>(s).*member = static_cast<F>(std::get<Stored<F>>(v));
                         }};
     return *this;
   }
@@ -92,7 +92,7 @@ class Describe {
   static FieldKind kindOf() {
     if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
     else if constexpr (std::is_same_v<F, int>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<F, double>) return FieldKind::Float;
+    else if constexpr (std::is_same_v<F, double> || std::is_same_v<F, float>) return FieldKind::Float;
     else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
     else if constexpr (std::is_same_v<F, Vec2>) return FieldKind::Vec2;
     else if constexpr (std::is_same_v<F, Vec3>) return FieldKind::Vec3;
