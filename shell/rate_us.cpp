@@ -1,0 +1,103 @@
+#include "shell/rate_us.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/parts.h"
+#include "platform/store/progress_store.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+namespace {
+
+void setPanel(GameObject* panel, bool shown) {
+  if (!panel) return;
+  if (auto* s = panel->get<Sprite>()) s->color = shown ? Color::shown() : Color::hidden();
+  // The panel's own buttons must not take taps while it is hidden.
+  panel->setActive(shown);
+}
+
+void setButton(GameObject* obj, bool on) {
+  if (!obj) return;
+  if (auto* b = obj->get<TapButton>()) b->setEnabled(on);
+}
+
+bool isPackageChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+}
+
+}  // namespace
+
+void RateUs::describe(Describe<RateUs>& d) {
+  d.field("rateUsBox", &RateUs::rateUsBox).method("BtnYes", &RateUs::BtnYes).method("BtnNo", &RateUs::BtnNo);
+}
+
+void RateUs::start() { rateUsLink = engine().settings().text("storePackageId"); }
+
+std::string RateUs::storeLink(std::string_view packageId) {
+  if (packageId.empty() || packageId.size() > 255) return {};
+  for (char c : packageId)
+    if (!isPackageChar(c)) return {};
+  return "market://details?id=" + std::string(packageId);
+}
+
+void RateUs::BtnYes() {
+  log("y");
+  engine().store().set("rated", 1);
+  if (rateUsLink.empty()) rateUsLink = engine().settings().text("storePackageId");
+  std::string link = storeLink(rateUsLink);
+  if (link.empty())
+    log("rate us: storePackageId \"" + rateUsLink +
+        "\" is not a package id (letters, digits, dots, underscores); no store page opened");
+  else
+    engine().openLink(link);
+  setButton(find("Next"), true);
+  setPanel(rateUsBox, false);
+}
+
+void RateUs::BtnNo() {
+  log("n");
+  setPanel(rateUsBox, false);
+  setButton(find("Next"), true);
+}
+
+namespace rating {
+
+void loadCounter() {
+  GameManager::Instance().currentaddnumber = Engine::current().store().get("rateUsCheck");
+}
+
+void nextCheck(GameObject* rateUsBox, GameObject* next) {
+  if (Engine::current().store().get("rated") != 0)
+    setButton(next, true);
+  else
+    showRateUs(rateUsBox, next);
+}
+
+void showRateUs(GameObject* rateUsBox, GameObject* next) {
+  Engine& e = Engine::current();
+  GameManager& gm = GameManager::Instance();
+  gm.currentaddnumber += 1;
+  e.store().set("rateUsCheck", gm.currentaddnumber);
+  if (!e.networkReachable()) {
+    e.log("Error. Check internet connection!");
+    setPanel(rateUsBox, false);
+    setButton(next, true);
+    return;
+  }
+  int32_t count = e.store().get("rateUsCheck");
+  if (count % 2 != 0) {
+    e.log(std::to_string(count));
+    setButton(next, false);
+    setPanel(rateUsBox, true);
+  } else {
+    setPanel(rateUsBox, false);
+    setButton(next, true);
+  }
+  e.log("Network is ok!");
+}
+
+}  // namespace rating
+
+}  // namespace gloop
