@@ -62,7 +62,7 @@ bool separated(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
       double alo, ahi, blo, bhi;
       project(a, alo, ahi);
       project(b, blo, bhi);
-      if (ahi < blo || bhi < alo) return true;
+      if (ahi <= blo || bhi <= alo) return true;  // touching edges do not overlap
     }
   }
   return false;

@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"nameless object", R"({"objects": [{"pos": [0, 0]}]})", "an object has no \"name\""},
         Fault{"button with no hit area", R"({"objects": [{"name": "A", "button": {"handler": "ping"},
               "scripts": [{"type": "Probe"}]}]})", "needs a \"size\" or a collider"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
+    [](const auto& param) {
+      std::string n = param.param.what;
       for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;

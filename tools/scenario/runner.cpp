@@ -46,8 +46,8 @@ int ScenarioRunner::run() {
 
 bool ScenarioRunner::frame() {
   Engine& e = session_->engine();
+  ++frames_;  // what happens during the step happens at the new frame's time
   e.step(1.0 / scenario_.fps);
-  ++frames_;
   if (hooks_.frame) hooks_.frame(*session_);
   if (e.failed()) {
     status_ = 1;

@@ -10,8 +10,8 @@
 namespace gloop {
 
 struct ScenarioError : std::runtime_error {
-  ScenarioError(int line, const std::string& what)
-      : std::runtime_error("line " + std::to_string(line) + ": " + what), line(line) {}
+  ScenarioError(int lineNo, const std::string& what)
+      : std::runtime_error("line " + std::to_string(lineNo) + ": " + what), line(lineNo) {}
   int line;
 };
 

@@ -1,0 +1,41 @@
+// The cost of one whole simulated frame of a busy scene: 200 sprites, 40 boxes
+// (a few triggers), 100 running tweens, a held drag and the per-frame steps.
+#include <benchmark/benchmark.h>
+
+#include "game/demo/demo_scripts.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using namespace gloop;
+
+void BM_SimulatedFrame(benchmark::State& state) {
+  testing::EngineFixture f;
+  f.addScene("empty", R"({"objects": []})");
+  f.boot();
+  for (int i = 0; i < 200; ++i) {
+    GameObject& o = f.make("obj" + std::to_string(i));
+    o.setPosition({(i % 20) * 0.5 - 5, (i / 20) * 0.5 - 2.5, 0});
+    o.add<Sprite>()->order = i % 7;
+    if (i % 5 == 0) {
+      auto* box = o.add<BoxCollider>();
+      box->size = {0.4, 0.4};
+      box->trigger = i % 25 == 0;
+    }
+    if (i % 2 == 0)
+      tween::MoveTo(o, {{"y", 2.5}, {"time", 2}, {"looptype", "pingPong"}, {"easetype", "easeOutSine"}});
+  }
+  GameObject& held = f.make("held");
+  held.add<BoxCollider>();
+  held.add<demo::DemoDraggable>();
+  f.engine->input().pointerDown(0, {0, 0});
+  double t = 0;
+  for (auto _ : state) {
+    t += 1.0 / 60;
+    f.engine->input().pointerMove(0, {std::sin(t) * 3, std::cos(t) * 2});
+    f.engine->step(1.0 / 60);
+  }
+}
+BENCHMARK(BM_SimulatedFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
