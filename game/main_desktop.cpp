@@ -1,0 +1,239 @@
+// gloop: the game in a desktop window (SDL2, GL ES 2, OpenAL).
+//   gloop [--fullscreen] [--assets DIR] [--store PATH] [--size WxH]
+//   gloop --scenario FILE [--shots DIR] [--realtime]   plays a scenario in the window,
+//         writing DIR/NAME.png at each `shot NAME` and printing what happens
+//   gloop --exit-after-first-frame                     prints the start-up time and exits
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "game/session.h"
+#include "platform/backend/sdl/openal_audio.h"
+#include "platform/backend/sdl/sdl_events.h"
+#include "platform/backend/sdl/sdl_host.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/render/gl_gpu.h"
+#include "platform/render/renderer.h"
+#include "tools/scenario/runner.h"
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProcessStart = Clock::now();
+
+struct Args {
+  gloop::WindowOptions window;
+  std::string assets;
+  std::optional<std::string> store;
+  std::optional<std::string> scenario;
+  std::string shots = ".";
+  bool realtime = false;
+  bool exitAfterFirstFrame = false;
+};
+
+int usage(const std::string& problem) {
+  std::cerr << "gloop: " << problem << "\n"
+            << "usage: gloop [--fullscreen] [--size WxH] [--assets DIR] [--store PATH]\n"
+            << "             [--scenario FILE [--shots DIR] [--realtime]] [--exit-after-first-frame]\n";
+  return 2;
+}
+
+std::optional<Args> parseArgs(int argc, char** argv, int& status) {
+  Args a;
+  a.assets = gloop::defaultAssetsDir(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (arg == "--fullscreen") {
+      a.window.fullscreen = true;
+    } else if (arg == "--realtime") {
+      a.realtime = true;
+    } else if (arg == "--exit-after-first-frame") {
+      a.exitAfterFirstFrame = true;
+    } else if (arg == "--assets" || arg == "--store" || arg == "--scenario" || arg == "--shots" ||
+               arg == "--size") {
+      const char* v = value();
+      if (!v) {
+        status = usage(arg + " needs a value");
+        return std::nullopt;
+      }
+      if (arg == "--assets")
+        a.assets = v;
+      else if (arg == "--store")
+        a.store = v;
+      else if (arg == "--scenario")
+        a.scenario = v;
+      else if (arg == "--shots")
+        a.shots = v;
+      else if (std::sscanf(v, "%dx%d", &a.window.width, &a.window.height) != 2 || a.window.width < 320 ||
+               a.window.height < 180 || a.window.width > 8192 || a.window.height > 8192) {
+        status = usage(std::string("--size wants WxH (at least 320x180), not ") + v);
+        return std::nullopt;
+      }
+    } else {
+      status = usage("unknown argument " + arg);
+      return std::nullopt;
+    }
+  }
+  return a;
+}
+
+// Where progress lives between runs when no --store is given.
+std::string defaultStorePath() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    base = x;
+  else if (const char* h = std::getenv("HOME"); h && *h)
+    base = fs::path(h) / ".local/share";
+  else
+    base = fs::temp_directory_path();
+  std::error_code ec;
+  fs::create_directories(base / "gloop", ec);
+  return (base / "gloop" / "progress.txt").string();
+}
+
+struct Screen {
+  gloop::SdlWindow& window;
+  gloop::Renderer& renderer;
+  void draw(gloop::GameSession& s) {
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    renderer.resize(w, h);
+    renderer.draw(s.engine(), &s.sdk());
+  }
+};
+
+int playScenario(const Args& args, Screen& screen, gloop::OpenAlAudio& audio, gloop::SdlEvents& events) {
+  std::ifstream in(*args.scenario);
+  if (!in) return usage("cannot read the scenario " + *args.scenario);
+  gloop::Scenario scenario;
+  try {
+    scenario = gloop::parseScenario(in);
+  } catch (const gloop::ScenarioError& e) {
+    std::cerr << "gloop: " << *args.scenario << ": " << e.what() << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(args.shots, ec);
+  if (!std::filesystem::is_directory(args.shots)) return usage("cannot make the shots folder " + args.shots);
+
+  gloop::SessionOptions options;
+  options.assetsDir = args.assets;
+  options.storePath = args.store;
+  bool closed = false, listening = false;
+  gloop::Input ignored;  // the scenario alone drives the game
+  auto frameStart = Clock::now();
+  gloop::RunnerHooks hooks;
+  hooks.frame = [&](gloop::GameSession& s) {
+    if (!listening) {
+      s.out().add(&audio);
+      listening = true;
+    }
+    if (closed) return;
+    closed = events.pump(ignored, screen.renderer.camera(), nullptr).quit;
+    screen.draw(s);
+    screen.window.swap();
+    if (args.realtime) {
+      auto due = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(1.0 / scenario.fps));
+      std::this_thread::sleep_until(due);
+      frameStart = std::max(due, Clock::now() - std::chrono::milliseconds(100));
+    }
+  };
+  int shotFailures = 0;
+  hooks.shot = [&](gloop::GameSession& s, const std::string& name) {
+    try {
+      std::string path = gloop::shotPath(args.shots, name);
+      screen.draw(s);
+      gloop::writePng(path, screen.renderer.screenshot());
+      std::cerr << "gloop: shot " << path << "\n";
+    } catch (const std::exception& e) {
+      std::cerr << "gloop: " << e.what() << "\n";
+      ++shotFailures;
+    }
+  };
+  gloop::ScenarioRunner runner(scenario, options, std::cout, hooks);
+  int status = runner.run();
+  return status != 0 ? status : shotFailures ? 1 : 0;
+}
+
+int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::OpenAlAudio& audio,
+             gloop::SdlEvents& events) {
+  gloop::SessionOptions options;
+  options.assetsDir = args.assets;
+  options.storePath = args.store ? *args.store : defaultStorePath();
+  options.headless = false;  // the interstitial card waits for a tap
+  options.checkAssets = true;
+  gloop::GameSession session(options, host);
+  session.out().add(&audio);
+  session.out().add(&host);
+  session.start();
+  auto last = Clock::now();
+  bool first = true;
+  while (true) {
+    gloop::Engine& engine = session.engine();
+    gloop::WindowEvents ev = events.pump(engine.input(), screen.renderer.camera(), &session.sdk());
+    if (ev.quit) break;
+    if (ev.focusLost) audio.pause();
+    if (ev.focusGained) audio.resume();
+    auto now = Clock::now();
+    // Real frame time, clamped so a stall (a dragged window, a debugger) is one slow frame.
+    double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+    last = now;
+    engine.step(dt);
+    if (engine.failed()) {
+      std::cerr << "gloop: " << engine.failure() << "\n";
+      return 1;
+    }
+    if (engine.quitting()) break;
+    screen.draw(session);
+    screen.window.swap();
+    if (first) {
+      first = false;
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+      if (args.exitAfterFirstFrame) {
+        std::cout << "first frame after " << ms << " ms\n";
+        return 0;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = 0;
+  auto args = parseArgs(argc, argv, status);
+  if (!args) return status;
+  if (!std::filesystem::is_directory(args->assets))
+    return usage("no assets folder at " + args->assets + " (build gloop_assets, or give --assets DIR)");
+  if (args->scenario) args->window.vsync = args->realtime;
+  try {
+    gloop::SdlWindow window(args->window);
+    gloop::GlGpu gpu;
+    gloop::Renderer renderer(gpu);
+    renderer.loadAtlas(args->assets);
+    renderer.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << "\n"; });
+    gloop::SdlHost host(&window);
+    gloop::OpenAlAudio audio(args->assets + "/audio",
+                             [](std::string_view l) { std::cerr << "gloop: " << l << "\n"; });
+    gloop::SdlEvents events(window);
+    Screen screen{window, renderer};
+    if (args->scenario) return playScenario(*args, screen, audio, events);
+    return playGame(*args, screen, host, audio, events);
+  } catch (const std::exception& e) {
+    std::cerr << "gloop: " << e.what() << "\n";
+    return 1;
+  }
+}

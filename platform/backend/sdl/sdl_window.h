@@ -1,0 +1,42 @@
+#pragma once
+// The desktop window: SDL2 with a GL ES 2 context (Mesa's llvmpipe under
+// xvfb-run is enough). One window per process.
+#include <string>
+
+struct SDL_Window;
+
+namespace gloop {
+
+struct WindowOptions {
+  std::string title = "Gloop";
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool hidden = false;  // tests draw without showing anything
+  bool vsync = true;
+};
+
+class SdlWindow {
+ public:
+  // Throws std::runtime_error with SDL's reason when there is no display or no
+  // GL ES 2 context.
+  explicit SdlWindow(const WindowOptions& options);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // GL pixels (may differ from window points on high-density screens).
+  void drawableSize(int& w, int& h) const;
+  void windowSize(int& w, int& h) const;
+  void swap();
+  void setCursorVisible(bool visible);
+  SDL_Window* handle() const { return window_; }
+
+  // Whether a display can be opened at all (tests skip without one).
+  static bool displayAvailable();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+}  // namespace gloop

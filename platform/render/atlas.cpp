@@ -1,0 +1,87 @@
+#include "platform/render/atlas.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace gloop {
+
+namespace {
+int intField(const nlohmann::json& j, const char* key, const std::string& where) {
+  if (!j.contains(key) || !j[key].is_number_integer())
+    throw std::runtime_error(where + ": \"" + key + "\" must be an integer");
+  return j[key].get<int>();
+}
+}  // namespace
+
+void Atlas::addImage(std::string name, int page, int x, int y, int w, int h, Vec2 units) {
+  const AtlasPage& p = pages_.at(static_cast<std::size_t>(page));
+  AtlasImage img;
+  img.page = page;
+  img.u0 = static_cast<float>(x) / static_cast<float>(p.w);
+  img.v0 = static_cast<float>(y) / static_cast<float>(p.h);
+  img.u1 = static_cast<float>(x + w) / static_cast<float>(p.w);
+  img.v1 = static_cast<float>(y + h) / static_cast<float>(p.h);
+  img.units = units;
+  images_[std::move(name)] = img;
+}
+
+Atlas Atlas::parse(std::string_view text, const std::string& source) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(source + ": not JSON: " + e.what());
+  }
+  if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array() || !doc.contains("images") ||
+      !doc["images"].is_object())
+    throw std::runtime_error(source + ": needs \"pages\" (a list) and \"images\" (an object)");
+  Atlas atlas;
+  double ppu = doc.value("pixelsPerUnit", 100.0);
+  if (ppu <= 0) throw std::runtime_error(source + ": \"pixelsPerUnit\" must be positive");
+  for (std::size_t i = 0; i < doc["pages"].size(); ++i) {
+    const auto& p = doc["pages"][i];
+    std::string where = source + ": page " + std::to_string(i);
+    if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
+      throw std::runtime_error(where + ": \"file\" must be a text");
+    AtlasPage page{p["file"].get<std::string>(), intField(p, "w", where), intField(p, "h", where)};
+    if (page.w <= 0 || page.h <= 0) throw std::runtime_error(where + ": size must be positive");
+    // Page files sit beside atlas.json; a name that could leave that folder is refused.
+    if (page.file.empty() || page.file.find('/') != std::string::npos ||
+        page.file.find('\\') != std::string::npos || page.file[0] == '.')
+      throw std::runtime_error(where + ": bad file name \"" + page.file + "\"");
+    atlas.addPage(std::move(page));
+  }
+  for (const auto& [name, img] : doc["images"].items()) {
+    std::string where = source + ": image \"" + name + "\"";
+    if (!img.is_object()) throw std::runtime_error(where + ": must be an object");
+    int page = intField(img, "page", where);
+    int x = intField(img, "x", where), y = intField(img, "y", where);
+    int w = intField(img, "w", where), h = intField(img, "h", where);
+    if (page < 0 || page >= static_cast<int>(atlas.pages().size()))
+      throw std::runtime_error(where + ": no page " + std::to_string(page));
+    const AtlasPage& p = atlas.pages()[static_cast<std::size_t>(page)];
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > p.w || y + h > p.h)
+      throw std::runtime_error(where + ": rectangle lies outside its page");
+    Vec2 units{w / ppu, h / ppu};
+    if (img.contains("units")) {
+      const auto& u = img["units"];
+      if (!u.is_array() || u.size() != 2 || !u[0].is_number() || !u[1].is_number())
+        throw std::runtime_error(where + ": \"units\" must be [w, h]");
+      units = {u[0].get<double>(), u[1].get<double>()};
+    }
+    atlas.addImage(name, page, x, y, w, h, units);
+  }
+  return atlas;
+}
+
+Atlas Atlas::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the atlas " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), path);
+}
+
+}  // namespace gloop

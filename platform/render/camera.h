@@ -1,0 +1,41 @@
+#pragma once
+// The game's orthographic camera: 6 world units from bottom to top (y -3..3),
+// as wide as the screen allows up to ±6 units (2:1). A wider screen gets plain
+// bars at the sides so that things sent to x ≈ ±6.7 stay out of sight.
+#include "platform/math.h"
+
+namespace gloop {
+
+struct Viewport {
+  int x = 0, y = 0, w = 0, h = 0;  // pixels, origin bottom-left (GL convention)
+};
+
+class Camera {
+ public:
+  static constexpr double kHalfHeight = 3.0;
+  static constexpr double kMaxHalfWidth = 6.0;
+
+  // The screen's drawable size in pixels.
+  void resize(int widthPx, int heightPx);
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+
+  // The part of the screen the world is drawn into (the whole screen up to 2:1).
+  Viewport viewport() const { return view_; }
+  double halfWidth() const { return halfW_; }
+  double halfHeight() const { return kHalfHeight; }
+  double pixelsPerUnit() const { return view_.h / (2 * kHalfHeight); }
+
+  // Screen points have their origin at the top-left, y down, in pixels of the
+  // size given to resize(); world points are y up. Points in the bars map
+  // beyond ±halfWidth, which nothing on screen covers.
+  Vec2 screenToWorld(Vec2 screen) const;
+  Vec2 worldToScreen(Vec2 world) const;
+
+ private:
+  int screenW_ = 1, screenH_ = 1;
+  Viewport view_{0, 0, 1, 1};
+  double halfW_ = kHalfHeight;
+};
+
+}  // namespace gloop

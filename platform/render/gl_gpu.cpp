@@ -1,0 +1,215 @@
+#include "platform/render/gl_gpu.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace gloop {
+
+namespace {
+
+// 16-bit indices reach 65536 vertices: longer batches are drawn in chunks.
+constexpr std::uint32_t kChunkQuads = 16384;
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_xform;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  gl_Position = vec4(a_pos * u_xform.xy + u_xform.zw, 0.0, 1.0);
+  v_uv = a_uv;
+  v_color = a_color;
+}
+)";
+
+// Atlas pages are up to 4096 pixels wide: texture coordinates need highp where
+// the fragment stage has it (phones' mediump can be 10 bits).
+const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error(std::string("sprite shader does not compile: ") + log);
+  }
+  return s;
+}
+
+}  // namespace
+
+GlGpu::GlGpu() {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("sprite shader does not link: ") + log);
+  }
+  uXform_ = glGetUniformLocation(program_, "u_xform");
+  uTex_ = glGetUniformLocation(program_, "u_tex");
+  aPos_ = glGetAttribLocation(program_, "a_pos");
+  aUv_ = glGetAttribLocation(program_, "a_uv");
+  aColor_ = glGetAttribLocation(program_, "a_color");
+
+  std::vector<GLushort> indices(kChunkQuads * 6);
+  for (std::uint32_t q = 0; q < kChunkQuads; ++q) {
+    auto v = static_cast<GLushort>(q * 4);
+    GLushort* i = &indices[q * 6];
+    i[0] = v;
+    i[1] = static_cast<GLushort>(v + 1);
+    i[2] = static_cast<GLushort>(v + 2);
+    i[3] = v;
+    i[4] = static_cast<GLushort>(v + 2);
+    i[5] = static_cast<GLushort>(v + 3);
+  }
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+               indices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &vbo_);
+}
+
+GlGpu::~GlGpu() {
+  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &ibo_);
+  glDeleteProgram(program_);
+}
+
+int GlGpu::createTexture(const Image& image) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  textures_.push_back(t);
+  return static_cast<int>(textures_.size() - 1);
+}
+
+void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
+  glViewport(0, 0, screenW, screenH);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(r, g, b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p) {
+  if (batch.quads() == 0) return;
+  glViewport(vp.x, vp.y, vp.w, vp.h);
+  // The viewport does not clip quads that reach past it on every driver: the
+  // scissor keeps the side bars plain.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vp.x, vp.y, vp.w, vp.h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform4f(uXform_, p.sx, p.sy, p.ox, p.oy);
+  glUniform1i(uTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  const auto& verts = batch.vertices();
+  auto bytes = static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex));
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (bytes > vboCapacity_) {
+    vboCapacity_ = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, vboCapacity_, nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glEnableVertexAttribArray(static_cast<GLuint>(aPos_));
+  glEnableVertexAttribArray(static_cast<GLuint>(aUv_));
+  glEnableVertexAttribArray(static_cast<GLuint>(aColor_));
+
+  auto bindChunk = [&](std::uint32_t firstQuad) {
+    auto base = static_cast<std::size_t>(firstQuad) * 4 * sizeof(Vertex);
+    auto at = [&](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
+    glVertexAttribPointer(static_cast<GLuint>(aPos_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(aUv_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, u)));
+    glVertexAttribPointer(static_cast<GLuint>(aColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          at(offsetof(Vertex, rgba)));
+  };
+  std::uint32_t chunk = 0;
+  bindChunk(0);
+  int bound = -1;
+  for (const QuadRun& run : batch.runs()) {
+    if (run.texture != bound) {
+      bound = run.texture;
+      glBindTexture(GL_TEXTURE_2D, textures_.at(static_cast<std::size_t>(run.texture)));
+    }
+    std::uint32_t q = run.first, end = run.first + run.count;
+    while (q < end) {
+      if (q < chunk || q >= chunk + kChunkQuads) {
+        chunk = q;
+        bindChunk(chunk);
+      }
+      std::uint32_t n = std::min(end, chunk + kChunkQuads) - q;
+      glDrawElements(
+          GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
+          reinterpret_cast<const void*>(static_cast<std::size_t>(q - chunk) * 6 * sizeof(GLushort)));
+      ++drawCalls_;
+      q += n;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+Image GlGpu::readPixels(int w, int h) {
+  Image img;
+  img.w = w;
+  img.h = h;
+  img.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  // GL reads rows from the bottom.
+  std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < h / 2; ++y) {
+    std::uint8_t* a = &img.rgba[static_cast<std::size_t>(y) * row];
+    std::uint8_t* b = &img.rgba[static_cast<std::size_t>(h - 1 - y) * row];
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+}  // namespace gloop

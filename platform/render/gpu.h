@@ -1,0 +1,28 @@
+#pragma once
+// What the renderer needs from the graphics API. GlGpu is GL ES 2 / WebGL 1;
+// tests and benchmarks may count calls instead.
+#include <cstdint>
+
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/render/quad_batch.h"
+
+namespace gloop {
+
+// Maps a batch's coordinates to clip space: clip = p * scale + offset.
+struct Projection {
+  float sx = 1, sy = 1, ox = 0, oy = 0;
+};
+
+class Gpu {
+ public:
+  virtual ~Gpu() = default;
+  // Premultiplied RGBA; returns the texture's handle for QuadRun::texture.
+  virtual int createTexture(const Image& image) = 0;
+  virtual void clear(int screenW, int screenH, float r, float g, float b) = 0;
+  virtual void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) = 0;
+  // The screen's pixels, rows from the top.
+  virtual Image readPixels(int screenW, int screenH) = 0;
+};
+
+}  // namespace gloop

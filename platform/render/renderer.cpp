@@ -1,0 +1,66 @@
+#include "platform/render/renderer.h"
+
+#include <stdexcept>
+
+#include "platform/ads/ads_sdk.h"
+#include "platform/engine.h"
+#include "platform/render/builtin_art.h"
+
+namespace gloop {
+
+Renderer::Renderer(Gpu& gpu)
+    : gpu_(gpu), builtin_(gpu.createTexture(BuiltinArt::make())), overlay_(builtin_) {
+  drawList_.setAtlas(&atlas_, {}, builtin_);
+}
+
+void Renderer::loadAtlas(const std::string& dir) {
+  Atlas atlas = Atlas::load(dir + "/atlas.json");
+  std::vector<Image> pages;
+  for (const AtlasPage& p : atlas.pages()) {
+    Image img = loadPremultipliedPng(dir + "/" + p.file);
+    if (img.w != p.w || img.h != p.h)
+      throw std::runtime_error(dir + "/" + p.file + ": " + std::to_string(img.w) + "x" +
+                               std::to_string(img.h) + " pixels, atlas.json says " + std::to_string(p.w) +
+                               "x" + std::to_string(p.h));
+    pages.push_back(std::move(img));
+  }
+  setAtlas(std::move(atlas), pages);
+}
+
+void Renderer::setAtlas(Atlas atlas, const std::vector<Image>& pages) {
+  atlas_ = std::move(atlas);
+  std::vector<int> textures;
+  for (const Image& img : pages) textures.push_back(gpu_.createTexture(img));
+  drawList_.setAtlas(&atlas_, std::move(textures), builtin_);
+}
+
+void Renderer::build(const Engine& engine, const AdsSdk* ads) {
+  background_ = engine.background();
+  objects_ = engine.objects();
+  drawList_.build(objects_, world_);
+  screen_.clear();
+  if (ads) {
+    int w = camera_.screenWidth(), h = camera_.screenHeight();
+    if (ads->interstitialVisible())
+      overlay_.interstitial(w, h, screen_);
+    else if (ads->bannerVisible())
+      overlay_.banner(w, h, screen_);
+  }
+}
+
+void Renderer::submit() {
+  int w = camera_.screenWidth(), h = camera_.screenHeight();
+  gpu_.clear(w, h, static_cast<float>(background_.r), static_cast<float>(background_.g),
+             static_cast<float>(background_.b));
+  Projection world{static_cast<float>(1 / camera_.halfWidth()), static_cast<float>(1 / camera_.halfHeight()),
+                   0, 0};
+  gpu_.draw(world_, camera_.viewport(), world);
+  Projection pixels{2.0f / static_cast<float>(w), -2.0f / static_cast<float>(h), -1, 1};
+  gpu_.draw(screen_, Viewport{0, 0, w, h}, pixels);
+}
+
+FrameStats Renderer::stats() const {
+  return {world_.quads() + screen_.quads(), world_.runs().size() + screen_.runs().size()};
+}
+
+}  // namespace gloop
