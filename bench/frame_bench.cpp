@@ -10,7 +10,7 @@ namespace {
 using namespace gloop;
 
 void BM_SimulatedFrame(benchmark::State& state) {
-  testing::EngineFixture f;
+  gloop::testing::EngineFixture f;
   f.addScene("empty", R"({"objects": []})");
   f.boot();
   for (int i = 0; i < 200; ++i) {

@@ -46,6 +46,7 @@ Engine::~Engine() {
 
 void Engine::boot(std::optional<std::string> scene) {
   g_current = this;
+  (void)store_.values();  // read the store now, so a damaged file is reported at start
   if (scenes_.has(kProcessScene)) {
     if (!enterScene(std::string(kProcessScene))) return;
     // Everything of the process scene lives for the whole run.

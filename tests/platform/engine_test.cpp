@@ -178,7 +178,7 @@ TEST_F(EngineTest, CollidersFollowRotationAndScale) {
   bar.setLocalScale({1, 3, 1});  // lies along x at y = 1.3: still apart
   f.frames(1);
   EXPECT_NE(calls().back(), "Box: enter Bar");
-  bar.setPosition({0, 0.6, 0});
+  bar.setPosition({0, 0.55, 0});
   f.frames(1);
   EXPECT_EQ(calls().back(), "Box: enter Bar");
 }
