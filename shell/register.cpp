@@ -1,13 +1,27 @@
 #include "shell/register.h"
 
 #include "components/drag.h"
+#include "shell/bg_sound_controller.h"
+#include "shell/buton_logic.h"
+#include "shell/consent_and_policy.h"
+#include "shell/exit_dialog.h"
 #include "shell/game_manager.h"
+#include "shell/main_menu.h"
 #include "shell/rate_us.h"
+#include "shell/selection.h"
+#include "shell/tap_blocker.h"
 
 namespace gloop {
 
 void registerShell(ScriptRegistry& r) {
+  r.add<mainmenu>();
+  r.add<ConcentAndPolicy>();
+  r.add<BgSoundController>();
+  r.add<ExitDialog>();
+  r.add<selection>();
+  r.add<butonlogic>();
   r.add<RateUs>();
+  r.add<TapBlocker>();
   // The moulding scene's shaping tool reads the mould in play from the game state.
   moulding_drag::setMouldNumberSource([] { return GameManager::Instance().slimcount; });
 }

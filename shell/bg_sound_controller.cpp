@@ -1,0 +1,15 @@
+#include "shell/bg_sound_controller.h"
+
+#include "platform/engine.h"
+
+namespace gloop {
+
+BgSoundController* BgSoundController::Instance() {
+  GameObject* k = Engine::current().keeper(kKeep);
+  return k ? k->get<BgSoundController>() : nullptr;
+}
+
+// Scene data normally marks the keeper ("keep"); this also covers a copy that is not marked.
+void BgSoundController::start() { engine().keepOnce(gameObject(), kKeep); }
+
+}  // namespace gloop

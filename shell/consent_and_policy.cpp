@@ -1,0 +1,51 @@
+#include "shell/consent_and_policy.h"
+
+#include "platform/ads/ad_service.h"
+#include "platform/engine.h"
+#include "platform/store/progress_store.h"
+
+namespace gloop {
+
+namespace {
+void initialiseAds() {
+  if (auto* ads = AdService::Instance()) ads->initialise();
+}
+void setShown(GameObject* panel, bool on) {
+  if (panel) panel->setActive(on);
+}
+}  // namespace
+
+void ConcentAndPolicy::describe(Describe<ConcentAndPolicy>& d) {
+  d.field("consentPanel", &ConcentAndPolicy::consentPanel)
+      .field("privacyPanel", &ConcentAndPolicy::privacyPanel)
+      .method("Accept", &ConcentAndPolicy::Accept)
+      .method("Decline", &ConcentAndPolicy::Decline)
+      .method("ShowPrivacy", &ConcentAndPolicy::ShowPrivacy)
+      .method("PrivacyOkay", &ConcentAndPolicy::PrivacyOkay);
+}
+
+void ConcentAndPolicy::start() {
+  if (engine().store().has("ConsentSet")) {
+    initialiseAds();
+    setShown(consentPanel, false);
+  } else {
+    setShown(consentPanel, true);
+  }
+}
+
+void ConcentAndPolicy::Accept() {
+  engine().store().set("ConsentSet", 1);
+  setShown(consentPanel, false);
+  initialiseAds();
+}
+
+void ConcentAndPolicy::Decline() {
+  engine().store().set("ConsentSet", 0);
+  setShown(consentPanel, false);
+  initialiseAds();  // the requests then ask for non-personalised ads
+}
+
+void ConcentAndPolicy::ShowPrivacy() { setShown(privacyPanel, true); }
+void ConcentAndPolicy::PrivacyOkay() { setShown(privacyPanel, false); }
+
+}  // namespace gloop

@@ -1,0 +1,50 @@
+#include "shell/exit_dialog.h"
+
+#include "platform/engine.h"
+#include "platform/tween/tween.h"
+#include "shell/scene_helpers.h"
+
+namespace gloop {
+
+using namespace shellsteps;
+
+namespace {
+struct ExitCheck {
+  bool value = false;
+};
+
+void slide(GameObject& dialog, double x) {
+  tween::MoveTo(dialog, {{"position", Vec3{x, 0, 0}}, {"time", 0.3}, {"easetype", "easeOutQuad"}});
+}
+}  // namespace
+
+bool& ExitDialog::exitcheck() { return Engine::current().process<ExitCheck>().value; }
+
+void ExitDialog::describe(Describe<ExitDialog>& d) {
+  d.field("start_Privacy", &ExitDialog::start_Privacy)
+      .field("privacy_Policy", &ExitDialog::privacy_Policy)
+      .method("BtnYes", &ExitDialog::BtnYes)
+      .method("BtnNo", &ExitDialog::BtnNo);
+}
+
+void ExitDialog::start() { exitcheck() = true; }
+
+void ExitDialog::update() {
+  // Tested every frame, not only at the press: holding the key keeps it asked.
+  if (!engine().input().keyHeld(Key::Escape)) return;
+  if (isShowing(start_Privacy) || isShowing(privacy_Policy) || !exitcheck()) return;
+  slide(gameObject(), 0);
+  setButton(find("Play"), false);
+  setButton(find("privacybtn"), false);
+}
+
+void ExitDialog::BtnYes() { engine().quit(); }
+
+void ExitDialog::BtnNo() {
+  setButton(find("Play"), true);
+  slide(gameObject(), 10);
+  setButton(find("privacybtn"), true);
+  exitcheck() = true;
+}
+
+}  // namespace gloop

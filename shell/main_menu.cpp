@@ -1,0 +1,119 @@
+#include "shell/main_menu.h"
+
+#include "platform/ads/ad_service.h"
+#include "platform/engine.h"
+#include "platform/parts.h"
+#include "platform/store/progress_store.h"
+#include "platform/tween/tween.h"
+#include "shell/exit_dialog.h"
+#include "shell/game_manager.h"
+#include "shell/scene_helpers.h"
+
+namespace gloop {
+
+using namespace shellsteps;
+
+void mainmenu::describe(Describe<mainmenu>& d) {
+  d.field("privacyBtnCheck", &mainmenu::privacyBtnCheck)
+      .field("start_Privacy", &mainmenu::start_Privacy)
+      .method("showBtns", &mainmenu::showBtns)
+      .method("Btns", &mainmenu::Btns)
+      .method("PlayBtn", &mainmenu::PlayBtn)
+      .method("RateBtn", &mainmenu::RateBtn)
+      .method("privacyBtn", &mainmenu::privacyBtn)
+      .method("okBtn", &mainmenu::okBtn)
+      .method("PrivacyOk", &mainmenu::PrivacyOk)
+      .method("showshadow", &mainmenu::showshadow);
+}
+
+void mainmenu::start() {
+  engine().setMultiTouch(false);
+  if (GameObject* title = find("Textbg"))
+    tween::MoveTo(*title, {{"x", -2.66},
+                           {"y", 1},
+                           {"time", 1},
+                           {"delay", 0},
+                           {"easetype", "easeOutElastic"},
+                           {"oncomplete", "showBtns"},
+                           {"oncompletetarget", &gameObject()}});
+  ProgressStore& store = engine().store();
+  if (!store.has("PRIVACY") && start_Privacy) start_Privacy->setActive(true);
+  if (!engine().networkReachable()) return;
+  if (store.has("PRIVACY")) {
+    if (GameManager::Ads_Intialize()) {
+      if (auto* ads = AdService::Instance()) ads->initialise();
+      GameManager::Ads_Intialize() = false;
+      store.set("PRIVACY", 1);
+      log("initialize");
+    }
+    if (auto* ads = AdService::Instance()) ads->showBanner();
+  } else {
+    log("Not initialize");
+  }
+}
+
+void mainmenu::update() { engine().requestOrientation("landscape-left"); }
+
+void mainmenu::showBtns() {
+  if (GameObject* play = find("Play"))
+    tween::ScaleTo(*play, {{"x", 1},
+                           {"y", 1},
+                           {"time", 1},
+                           {"delay", 0.1},
+                           {"easetype", "easeOutElastic"},
+                           {"oncomplete", "Btns"},
+                           {"oncompletetarget", &gameObject()}});
+}
+
+void mainmenu::Btns() {
+  if (GameObject* sparkle = find("sparkle")) {
+    setColour(sparkle, Color::shown());
+    tween::RotateBy(*sparkle, {{"z", -1080}, {"time", 10}, {"easetype", "linear"}, {"looptype", "loop"}});
+  }
+  if (GameObject* play = find("Play"))
+    if (auto* a = play->get<Animator>()) a->setEnabled(true);
+}
+
+void mainmenu::PlayBtn() {
+  if (isShowing(start_Privacy)) return;
+  engine().loadScene("selection");
+  setButton(find("Play"), false);
+  if (auto* ads = AdService::Instance()) ads->hideBanner();
+}
+
+void mainmenu::RateBtn() {}
+
+void mainmenu::privacyBtn() {
+  if (isShowing(start_Privacy)) return;
+  if (privacyBtnCheck) privacyBtnCheck->setActive(true);
+  setButton(find("privacybtn"), false);
+  setButton(find("Play"), false);
+  ExitDialog::exitcheck() = false;
+}
+
+void mainmenu::okBtn() {
+  if (privacyBtnCheck) privacyBtnCheck->setActive(false);
+  setButton(find("privacybtn"), true);
+  setButton(find("Play"), true);
+  ExitDialog::exitcheck() = true;
+}
+
+void mainmenu::PrivacyOk() {
+  if (GameManager::Ads_Intialize()) {
+    ProgressStore& store = engine().store();
+    store.set("PRIVACY", 1);
+    // An answer from the consent panel (accept or decline) is the player's; keep it.
+    if (!store.has("ConsentSet")) store.set("ConsentSet", 1);
+    if (auto* ads = AdService::Instance()) ads->initialise();
+    log("initialize");
+    GameManager::Ads_Intialize() = false;
+    if (auto* ads = AdService::Instance()) ads->showBanner();
+  }
+  if (start_Privacy) start_Privacy->setActive(false);
+}
+
+void mainmenu::showshadow() {
+  for (const char* name : {"Stars", "beaters", "Buterflys", "Bowls"}) setColour(find(name), Color::shown());
+}
+
+}  // namespace gloop
