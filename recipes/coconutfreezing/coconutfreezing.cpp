@@ -1,0 +1,124 @@
+#include "recipes/coconutfreezing/coconutfreezing.h"
+
+#include "components/drag.h"
+#include "components/effects.h"
+#include "platform/ads/ad_service.h"
+#include "platform/store/progress_store.h"
+#include "platform/tween/tween.h"
+#include "recipes/coconutfreezing/scene_parts.h"
+#include "shell/game_manager.h"
+#include "shell/loading_bar.h"
+
+namespace gloop {
+
+using namespace freezing;
+
+void coconutfreezing::describe(Describe<coconutfreezing>& d) {
+  d.method("doorBtn", &coconutfreezing::doorBtn)
+      .method("aajanext", &coconutfreezing::aajanext)
+      .method("nextbtn", &coconutfreezing::nextbtn)
+      .field("Loading", &coconutfreezing::Loading)
+      .field("fill", &coconutfreezing::fill)
+      .field("isok", &coconutfreezing::isok);
+}
+
+void coconutfreezing::start() {
+  if (!Loading || !fill) missing(engine(), "coconutfreezing needs its \"Loading\" and \"fill\" objects");
+  LoadingBar::reset(*fill);
+  Loading->setActive(true);
+  isok = true;
+  playParticles(*this, "pt2");
+  playSound(*this, "letsplay");
+  // A bowl left in the freezer by an earlier visit does not count.
+  GameManager::Instance().freezerbtn = false;
+}
+
+void coconutfreezing::update() {
+  engine().requestOrientation("landscape-left");
+  if (!isok || !LoadingBar::step(*fill, engine().deltaTime())) return;
+  isok = false;
+  Loading->setActive(false);
+  if (auto* ads = AdService::Instance()) ads->showInterstitial();
+}
+
+void coconutfreezing::doorBtn() {
+  playParticles(*this, "pt1");
+  hide(*this, "Arrow");
+  GameObject& door = object(*this, "Ldoor");
+  part<TapButton>(door).setEnabled(false);
+
+  if (!GameManager::Instance().freezerbtn) {
+    show(*this, "Arrow1");
+    tween::MoveTo(door, {{"x", -0.41},
+                         {"y", 0.8622863},
+                         {"time", 1},
+                         {"delay", 0},
+                         {"easetype", "linear"},
+                         {"islocal", true},
+                         {"oncomplete", ""},
+                         {"oncompletetarget", &gameObject()}});
+    object(*this, "Bowl").add<floor_drag>();
+    return;
+  }
+
+  tween::RotateTo(object(*this, "needle1"), {{"z", -710},
+                                             {"speed", 15},
+                                             {"delay", 0},
+                                             {"easetype", "linear"},
+                                             {"looptype", "loop"},
+                                             {"oncomplete", ""},
+                                             {"oncompletetarget", &gameObject()}});
+  tween::RotateTo(object(*this, "needle2"), {{"z", -710},
+                                             {"speed", 5},
+                                             {"delay", 0},
+                                             {"easetype", "linear"},
+                                             {"looptype", "loop"},
+                                             {"oncomplete", ""},
+                                             {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(object(*this, "Clock"), {{"x", 2.32823},
+                                         {"y", 1.044877},
+                                         {"time", 1},
+                                         {"delay", 0},
+                                         {"easetype", "linear"},
+                                         {"islocal", true},
+                                         {"oncomplete", ""},
+                                         {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(door, {{"x", -2.46},
+                       {"y", 0.8622863},
+                       {"time", 1},
+                       {"delay", 0},
+                       {"easetype", "linear"},
+                       {"islocal", true},
+                       {"oncomplete", "aajanext"},
+                       {"oncompletetarget", &gameObject()}});
+}
+
+void coconutfreezing::downArrow(double pX, double pY) {
+  GameObject& arrow = object(*this, "Arrow");
+  part<Sprite>(arrow).hide();
+  tween::Stop(arrow);
+  if (arrow.get<DownArrowEffect>()) arrow.remove<DownArrowEffect>();
+  if (arrow.get<LeftArrowEffect>()) arrow.remove<LeftArrowEffect>();
+  arrow.setPosition({pX, pY, 0});
+  // Added after the move: the effect bobs about the place it starts at.
+  arrow.add<DownArrowEffect>();
+  part<Sprite>(arrow).show();
+}
+
+void coconutfreezing::aajanext() {
+  tween::MoveTo(object(*this, "Next"), {{"x", 3.58},
+                                        {"y", -2.08},
+                                        {"time", 1},
+                                        {"delay", 0.5},
+                                        {"easetype", "easeOutElastic"},
+                                        {"oncomplete", ""},
+                                        {"oncompletetarget", &gameObject()}});
+}
+
+void coconutfreezing::nextbtn() {
+  ProgressStore& store = engine().store();
+  if (store.get("level") == 2) store.set("level", 3);
+  engine().loadScene("selection");
+}
+
+}  // namespace gloop

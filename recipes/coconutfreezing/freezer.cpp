@@ -1,0 +1,51 @@
+#include "recipes/coconutfreezing/freezer.h"
+
+#include "components/drag.h"
+#include "platform/tween/tween.h"
+#include "recipes/coconutfreezing/coconutfreezing.h"
+#include "recipes/coconutfreezing/scene_parts.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+using namespace freezing;
+
+void freezer::describe(Describe<freezer>& d) { d.method("onbtn", &freezer::onbtn); }
+
+void freezer::onTriggerEnter(GameObject& other) {
+  if (gameObject().name() != "FreezerBox" || other.name() != "Box") return;
+
+  GameObject& bowl = object(*this, "Bowl");
+  part<Sprite>(bowl).order = 15;
+  part<Sprite>(*this, "Bowlf").order = 17;
+  part<Sprite>(*this, "BowlColr").order = 16;
+  hide(*this, "Arrow1");
+  bowl.setLocalPosition({0.92, 0.71, 0});
+  bowl.remove<floor_drag>();
+
+  tween::ScaleTo(bowl, {{"x", 0.5},
+                        {"y", 0.5},
+                        {"time", 1},
+                        {"delay", 1},
+                        {"easetype", "linear"},
+                        {"islocal", true},
+                        {"oncomplete", ""},
+                        {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(bowl, {{"x", 0.92},
+                       {"y", -2.04},
+                       {"time", 1},
+                       {"delay", 1.5},
+                       {"easetype", "linear"},
+                       {"islocal", true},
+                       {"oncomplete", "onbtn"},
+                       {"oncompletetarget", &gameObject()}});
+  GameManager::Instance().freezerbtn = true;
+
+  auto* manager = object(*this, "CocoNutFreezing").get<coconutfreezing>();
+  if (!manager) missing(engine(), "object \"CocoNutFreezing\" has no coconutfreezing");
+  manager->downArrow(3.3, -0.1855244);
+}
+
+void freezer::onbtn() { part<TapButton>(*this, "Ldoor").setEnabled(true); }
+
+}  // namespace gloop
