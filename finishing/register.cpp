@@ -1,7 +1,25 @@
 #include "finishing/register.h"
 
+#include "components/drag.h"
+#include "finishing/finalscene/finalscene.h"
+#include "finishing/finalscene/placing.h"
+#include "finishing/mixing/mixing.h"
+#include "finishing/mixing/mixing_bowl.h"
+#include "finishing/moulding/moulding.h"
+#include "finishing/moulding/slim_pouring.h"
+#include "shell/game_manager.h"
+
 namespace gloop {
 
-void registerFinishing(ScriptRegistry& /*registry*/) {}
+void registerFinishing(ScriptRegistry& r) {
+  r.add<mixing>();
+  r.add<mixingBowl>();
+  r.add<moulding>();
+  r.add<SlimPouring>();
+  r.add<finalscene>();
+  r.add<Placing>();
+  // The shaping tool grows the shaped slime of the mould in play.
+  moulding_drag::setMouldNumberSource([] { return GameManager::Instance().slimcount; });
+}
 
 }  // namespace gloop

@@ -1,0 +1,24 @@
+#include "finishing/curtain.h"
+
+#include "finishing/scene_parts.h"
+#include "platform/ads/ad_service.h"
+#include "shell/loading_bar.h"
+
+namespace gloop::finishing {
+
+bool raiseCurtain(const Script& by, GameObject* loading, GameObject* fill) {
+  if (!loading || !fill)
+    missing(by.engine(), std::string(by.typeName()) + " needs its \"Loading\" and \"fill\" objects");
+  LoadingBar::reset(*fill);
+  loading->setActive(true);
+  return true;
+}
+
+bool stepCurtain(const Script& by, GameObject& loading, GameObject& fill) {
+  if (!LoadingBar::step(fill, by.engine().deltaTime())) return true;
+  loading.setActive(false);
+  if (auto* ads = AdService::Instance()) ads->showInterstitial();
+  return false;
+}
+
+}  // namespace gloop::finishing

@@ -1,0 +1,59 @@
+#include "finishing/finalscene/finalscene.h"
+
+#include "finishing/curtain.h"
+#include "finishing/scene_parts.h"
+#include "platform/tween/tween.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+using namespace finishing;
+
+void finalscene::describe(Describe<finalscene>& d) {
+  d.method("aajabtnz", &finalscene::aajabtnz)
+      .method("showAdd", &finalscene::showAdd)
+      .method("Homebtn", &finalscene::Homebtn)
+      .method("ReplayBtn", &finalscene::ReplayBtn)
+      .field("Loading", &finalscene::Loading)
+      .field("fill", &finalscene::fill)
+      .field("isok", &finalscene::isok);
+}
+
+void finalscene::start() {
+  isok = raiseCurtain(*this, Loading, fill);
+  playParticles(*this, "pt1");
+  playSound(*this, "letsplay");
+  GameManager::Instance().placingcount = 0;
+}
+
+void finalscene::update() {
+  engine().requestOrientation("landscape-left");
+  if (isok) isok = stepCurtain(*this, *Loading, *fill);
+}
+
+void finalscene::aajabtnz() {
+  playParticles(*this, "pt2");
+  log("Show Chart1");
+  tween::MoveTo(object(*this, "Home"), {{"x", -0.79},
+                                        {"y", -1.95},
+                                        {"time", 1},
+                                        {"delay", 0.1},
+                                        {"easetype", "easeOutElastic"},
+                                        {"oncomplete", ""},
+                                        {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(object(*this, "Replay"), {{"x", 1.04},
+                                          {"y", -1.95},
+                                          {"time", 1},
+                                          {"delay", 0.3},
+                                          {"easetype", "easeOutElastic"},
+                                          {"oncomplete", "showAdd"},
+                                          {"oncompletetarget", &gameObject()}});
+}
+
+void finalscene::showAdd() { log("Show Chart"); }
+
+void finalscene::Homebtn() { engine().loadScene("mainmenu"); }
+
+void finalscene::ReplayBtn() { engine().loadScene("selection"); }
+
+}  // namespace gloop

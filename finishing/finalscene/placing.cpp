@@ -1,0 +1,67 @@
+#include "finishing/finalscene/placing.h"
+
+#include "components/drag.h"
+#include "finishing/finalscene/finalscene.h"
+#include "finishing/scene_parts.h"
+#include "platform/tween/tween.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+using namespace finishing;
+
+namespace {
+
+struct Pair {
+  const char* item;
+  const char* spot;
+  const char* sound;
+};
+constexpr Pair kPairs[] = {{"item1", "01", "amazing"},
+                           {"item2", "02", "hurrah"},
+                           {"item3", "03", "rbest"},
+                           {"item4", "04", "goodwork"},
+                           {"item5", "05", "nicework"}};
+
+}  // namespace
+
+void Placing::describe(Describe<Placing>& d) { d.method("bgbnd", &Placing::bgbnd).field("name1", &Placing::name1); }
+
+void Placing::onTriggerEnter(GameObject& other) {
+  GameManager& gm = GameManager::Instance();
+  const std::string& own = gameObject().name();
+  for (int n = 1; n <= 5; ++n) {
+    const Pair& p = kPairs[n - 1];
+    if (other.name() != p.item || own != p.spot) continue;
+    ++gm.placingcount;
+    name1 = own;
+    part<BoxCollider>(other).setEnabled(false);
+    part<BoxCollider>(gameObject()).setEnabled(false);
+    playParticles(*this, "pt1");
+    playSound(*this, p.sound);
+    // Without its drag component the item keeps its held look where it lands.
+    other.remove<final_drag>();
+    part<Sprite>(*this, std::to_string(n)).order = 10;
+    Vec3 at = gameObject().position();
+    tween::MoveTo(other, {{"x", at.x},
+                          {"y", at.y},
+                          {"time", 1},
+                          {"delay", 0},
+                          {"easetype", "easeOutBounce"},
+                          {"oncomplete", "bgbnd"},
+                          {"oncompletetarget", &gameObject()}});
+    break;
+  }
+  if (gm.placingcount == 5) {
+    auto* manager = object(*this, "FinalScene").get<finalscene>();
+    if (!manager) missing(engine(), "object \"FinalScene\" has no finalscene");
+    manager->aajabtnz();
+  }
+}
+
+void Placing::bgbnd() {
+  log("name" + name1);
+  hide(*this, name1);
+}
+
+}  // namespace gloop

@@ -1,0 +1,112 @@
+#include "finishing/mixing/mixing.h"
+
+#include <string>
+
+#include "components/drag.h"
+#include "finishing/scene_parts.h"
+#include "platform/tween/tween.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+using namespace finishing;
+
+void mixing::describe(Describe<mixing>& d) {
+  d.method("aajabowl", &mixing::aajabowl)
+      .method("add_drag", &mixing::add_drag)
+      .method("beater_drag", &mixing::beater_drag)
+      .method("BeaterBtn", &mixing::BeaterBtn)
+      .method("awaybeater", &mixing::awaybeater)
+      .method("aajanext", &mixing::aajanext)
+      .method("nextbtn", &mixing::nextbtn);
+}
+
+// No per-frame step: this scene keeps the orientation the detergent scene set.
+void mixing::start() {
+  playParticles(*this, "pt2");
+  playSound(*this, "letsplay");
+  GameManager::Instance().bowlcount = 1;
+  aajabowl();
+}
+
+void mixing::aajabowl() {
+  int n = GameManager::Instance().bowlcount;
+  if (n <= 4) {
+    tween::MoveTo(object(*this, "Bowl" + std::to_string(n)), {{"x", -3.13},
+                                                              {"y", -1.681237},
+                                                              {"time", 1},
+                                                              {"delay", 0.5},
+                                                              {"easetype", "easeOutBounce"},
+                                                              {"oncomplete", "add_drag"},
+                                                              {"oncompletetarget", &gameObject()}});
+    return;
+  }
+  tween::MoveTo(object(*this, "beater"), {{"x", -2.722776},
+                                          {"y", 0.9433858},
+                                          {"time", 1},
+                                          {"delay", 0.5},
+                                          {"easetype", "easeOutBounce"},
+                                          {"oncomplete", "beater_drag"},
+                                          {"oncompletetarget", &gameObject()}});
+}
+
+void mixing::add_drag() {
+  int n = GameManager::Instance().bowlcount;
+  object(*this, "Bowl" + std::to_string(n)).add<final_drag>();
+  part<BoxCollider>(*this, twice(n)).setEnabled(true);
+}
+
+void mixing::beater_drag() {
+  object(*this, "beater").add<final_drag>();
+  // Only now can the whisk land in the bowl: never before the fourth bowl.
+  part<BoxCollider>(*this, "beaterani").setEnabled(true);
+}
+
+void mixing::BeaterBtn() {
+  playSound(*this, "beatersound");
+  hide(*this, "Arrow");
+  show(*this, "floorani");
+  part<TapButton>(*this, "beater").setEnabled(false);
+  part<Animator>(*this, "beaterani").play();
+  part<Animator>(*this, "floorani").play();
+  for (const char* layer : {"b4", "b1", "b2", "b3"}) hide(*this, layer);
+  invoke("awaybeater", 4);
+}
+
+void mixing::awaybeater() {
+  part<AudioSource>(*this, "beatersound").stop();
+  playParticles(*this, "pt2");
+  part<Animator>(*this, "beaterani").stop();
+  part<Animator>(*this, "floorani").stop();
+  part<Sprite>(*this, "beaterani").setFrame("Layer-0");
+  GameObject& slime = object(*this, "floorani");
+  part<Sprite>(slime).setFrame("color-slime");
+  tween::ScaleTo(slime, {{"x", 0.9},
+                         {"y", 0.9},
+                         {"time", 0.2},
+                         {"delay", 0},
+                         {"easetype", "linear"},
+                         {"oncomplete", ""},
+                         {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(object(*this, "beater"), {{"x", -6.44004},
+                                          {"y", 4.426009},
+                                          {"time", 2},
+                                          {"delay", 0.5},
+                                          {"easetype", "linear"},
+                                          {"oncomplete", "aajanext"},
+                                          {"oncompletetarget", &gameObject()}});
+}
+
+void mixing::aajanext() {
+  tween::MoveTo(object(*this, "Next"), {{"x", 3.58},
+                                        {"y", -2.08},
+                                        {"time", 1},
+                                        {"delay", 0.5},
+                                        {"easetype", "easeOutElastic"},
+                                        {"oncomplete", ""},
+                                        {"oncompletetarget", &gameObject()}});
+}
+
+void mixing::nextbtn() { engine().loadScene("moulding"); }
+
+}  // namespace gloop

@@ -1,0 +1,127 @@
+#include "finishing/mixing/mixing_bowl.h"
+
+#include <string>
+
+#include "components/drag.h"
+#include "finishing/mixing/mixing.h"
+#include "finishing/scene_parts.h"
+#include "platform/tween/tween.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+using namespace finishing;
+
+namespace {
+
+std::string bowlName(int n) { return "Bowl" + std::to_string(n); }
+
+struct Praise {
+  const char* particles;
+  const char* sound;
+};
+// By the number of the bowl that has just poured.
+constexpr Praise kPraise[] = {{"pt2", "amazing"}, {"pt1", "hurrah"}, {"pt2", "rbest"}, {"pt1", "goodwork"}};
+
+}  // namespace
+
+void mixingBowl::describe(Describe<mixingBowl>& d) {
+  d.method("startani", &mixingBowl::startani)
+      .method("Stopani", &mixingBowl::Stopani)
+      .method("next_item", &mixingBowl::next_item);
+}
+
+void mixingBowl::onTriggerEnter(GameObject& other) {
+  if (gameObject().name() != "Box") return;
+  int n = GameManager::Instance().bowlcount;
+  // Only the stream of the bowl in play counts.
+  if (other.name() == twice(n)) pour(other, n);
+  if (other.name() == "beaterani") beaterLands(other);
+}
+
+void mixingBowl::pour(GameObject& stream, int n) {
+  hide(*this, "Arrow");
+  GameObject& bowl = object(*this, bowlName(n));
+  part<Sprite>(bowl).order = 8;
+  bowl.setLocalPosition({-0.2787542, 0.32, 0});
+  part<BoxCollider>(stream).setEnabled(false);
+  bowl.remove<final_drag>();
+
+  tween::RotateTo(bowl, {{"z", -90},
+                         {"time", 1},
+                         {"delay", 0.5},
+                         {"easetype", "easeOutElastic"},
+                         {"islocal", true},
+                         {"oncomplete", "startani"},
+                         {"oncompletetarget", &gameObject()}});
+  tween::ScaleTo(object(*this, std::to_string(n)), {{"x", 0.7},
+                                                    {"y", 0.7},
+                                                    {"time", 2},
+                                                    {"delay", 1.5},
+                                                    {"easetype", "linear"},
+                                                    {"isLocal", true},
+                                                    {"oncomplete", ""},
+                                                    {"oncompletetarget", &gameObject()}});
+  tween::ScaleTo(object(*this, "b" + std::to_string(n)), {{"x", 0.5},
+                                                          {"y", 0.5},
+                                                          {"time", 2},
+                                                          {"delay", 1.5},
+                                                          {"easetype", "linear"},
+                                                          {"isLocal", true},
+                                                          {"oncomplete", "Stopani"},
+                                                          {"oncompletetarget", &gameObject()}});
+}
+
+void mixingBowl::startani() {
+  GameObject& stream = object(*this, twice(GameManager::Instance().bowlcount));
+  part<Sprite>(stream).show();
+  part<Animator>(stream).play();
+}
+
+void mixingBowl::Stopani() {
+  int n = GameManager::Instance().bowlcount;
+  GameObject& stream = object(*this, twice(n));
+  part<Sprite>(stream).hide();
+  part<Animator>(stream).stop();
+  GameObject& bowl = object(*this, bowlName(n));
+  tween::RotateTo(bowl, {{"z", 0},
+                         {"time", 1},
+                         {"delay", 0.5},
+                         {"easetype", "easeOutElastic"},
+                         {"islocal", true},
+                         {"oncomplete", ""},
+                         {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(bowl, {{"x", -7.84},
+                       {"y", -1.680378},
+                       {"time", 1},
+                       {"delay", 1.5},
+                       {"easetype", "linear"},
+                       {"islocal", true},
+                       {"oncomplete", "next_item"},
+                       {"oncompletetarget", &gameObject()}});
+}
+
+void mixingBowl::next_item() {
+  GameManager& gm = GameManager::Instance();
+  int n = gm.bowlcount;
+  gm.bowlcount = n + 1;
+  if (n >= 1 && n <= 4) {
+    const Praise& p = kPraise[n - 1];
+    playParticles(*this, p.particles);
+    playSound(*this, p.sound);
+  }
+  auto* manager = object(*this, "Mixing").get<mixing>();
+  if (!manager) missing(engine(), "object \"Mixing\" has no mixing");
+  manager->aajabowl();
+}
+
+void mixingBowl::beaterLands(GameObject& whisk) {
+  show(*this, "Arrow");
+  part<BoxCollider>(whisk).setEnabled(false);
+  GameObject& beater = object(*this, "beater");
+  beater.remove<final_drag>();
+  beater.setLocalPosition({1.536269, 0.3392664, 0});
+  part<TapButton>(beater).setEnabled(true);
+}
+
+}  // namespace gloop

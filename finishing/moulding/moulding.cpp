@@ -1,0 +1,106 @@
+#include "finishing/moulding/moulding.h"
+
+#include <string>
+
+#include "components/drag.h"
+#include "finishing/curtain.h"
+#include "finishing/scene_parts.h"
+#include "platform/tween/tween.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+using namespace finishing;
+
+namespace {
+
+struct Praise {
+  const char* particles;
+  const char* sound;
+};
+constexpr Praise kPraise[] = {
+    {"pt2", "amazing"}, {"pt1", "hurrah"}, {"pt1", "rbest"}, {"pt1", "goodwork"}, {"pt2", "nicework"}};
+
+}  // namespace
+
+void moulding::describe(Describe<moulding>& d) {
+  d.method("aajaitem", &moulding::aajaitem)
+      .method("add_drag", &moulding::add_drag)
+      .method("sendingaway", &moulding::sendingaway)
+      .method("aajanext", &moulding::aajanext)
+      .method("nextbtn", &moulding::nextbtn)
+      .field("Loading", &moulding::Loading)
+      .field("fill", &moulding::fill)
+      .field("isok", &moulding::isok);
+}
+
+void moulding::start() {
+  isok = raiseCurtain(*this, Loading, fill);
+  playParticles(*this, "pt2");
+  playSound(*this, "letsplay");
+  GameManager::Instance().slimcount = 0;
+  aajaitem();
+}
+
+void moulding::update() {
+  engine().requestOrientation("landscape-left");
+  if (isok) isok = stepCurtain(*this, *Loading, *fill);
+}
+
+void moulding::aajaitem() {
+  GameManager& gm = GameManager::Instance();
+  int n = ++gm.slimcount;
+  if (n > 5) {
+    hide(*this, "Arrow");
+    aajanext();
+    return;
+  }
+  tween::MoveTo(object(*this, std::to_string(n)), {{"x", 0.37},
+                                                   {"y", -1.88},
+                                                   {"time", 1},
+                                                   {"delay", 0.5},
+                                                   {"easetype", "easeOutBounce"},
+                                                   {"oncomplete", ""},
+                                                   {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(object(*this, "Bowl"), {{"x", -3.12},
+                                        {"y", -1.53},
+                                        {"time", 1},
+                                        {"delay", 2},
+                                        {"easetype", "linear"},
+                                        {"oncomplete", "add_drag"},
+                                        {"oncompletetarget", &gameObject()}});
+}
+
+void moulding::add_drag() {
+  part<BoxCollider>(*this, "Box").setEnabled(true);
+  object(*this, "Bowl").add<moulding_drag>();
+}
+
+void moulding::sendingaway() {
+  int r = engine().randomRange(1, 6);
+  const Praise& p = kPraise[r - 1];
+  playParticles(*this, p.particles);
+  playSound(*this, p.sound);
+  tween::MoveTo(object(*this, std::to_string(GameManager::Instance().slimcount)),
+                {{"x", 6.37},
+                 {"y", -1.88},
+                 {"time", 1.5},
+                 {"delay", 1},
+                 {"easetype", "easeInElastic"},
+                 {"oncomplete", "aajaitem"},
+                 {"oncompletetarget", &gameObject()}});
+}
+
+void moulding::aajanext() {
+  tween::MoveTo(object(*this, "Next"), {{"x", 3.58},
+                                        {"y", -2.08},
+                                        {"time", 1},
+                                        {"delay", 0.5},
+                                        {"easetype", "easeOutElastic"},
+                                        {"oncomplete", ""},
+                                        {"oncompletetarget", &gameObject()}});
+}
+
+void moulding::nextbtn() { engine().loadScene("finalscene"); }
+
+}  // namespace gloop

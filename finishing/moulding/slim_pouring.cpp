@@ -1,0 +1,92 @@
+#include "finishing/moulding/slim_pouring.h"
+
+#include <string>
+
+#include "components/drag.h"
+#include "finishing/scene_parts.h"
+#include "platform/tween/tween.h"
+#include "shell/game_manager.h"
+
+namespace gloop {
+
+using namespace finishing;
+
+void SlimPouring::describe(Describe<SlimPouring>& d) {
+  d.method("startAni", &SlimPouring::startAni)
+      .method("stopAni", &SlimPouring::stopAni)
+      .method("AddScalerDrag", &SlimPouring::AddScalerDrag);
+}
+
+void SlimPouring::onTriggerEnter(GameObject& other) {
+  hide(*this, "Arrow");
+  if (gameObject().name() != "Box" || other.name() != "Box1") return;
+  hide(*this, "Arrow");
+  part<BoxCollider>(gameObject()).setEnabled(false);
+  GameObject& bowl = object(*this, "Bowl");
+  bowl.remove<moulding_drag>();
+  bowl.setLocalPosition({-1.4, -0.3, 0});
+  tween::RotateTo(bowl, {{"z", -60},
+                         {"time", 1},
+                         {"delay", 0.5},
+                         {"easetype", "linear"},
+                         {"oncomplete", "startAni"},
+                         {"oncompletetarget", &gameObject()}});
+}
+
+void SlimPouring::startAni() {
+  GameObject& stream = object(*this, "MaterialAni");
+  part<Sprite>(stream).show();
+  part<Animator>(stream).play();
+  int n = GameManager::Instance().slimcount;
+  tween::ScaleTo(object(*this, "0" + std::to_string(n)), {{"x", 0.8},
+                                                          {"y", 0.8},
+                                                          {"time", 1.5},
+                                                          {"delay", 0.5},
+                                                          {"easetype", "linear"},
+                                                          {"oncomplete", ""},
+                                                          {"oncompletetarget", &gameObject()}});
+  tween::ScaleTo(object(*this, "Material"), {{"x", 0.9},
+                                             {"y", 0.9},
+                                             {"time", 1},
+                                             {"delay", 0.5},
+                                             {"easetype", "linear"},
+                                             {"oncomplete", ""},
+                                             {"oncompletetarget", &gameObject()}});
+  invoke("stopAni", 2);
+}
+
+void SlimPouring::stopAni() {
+  GameObject& stream = object(*this, "MaterialAni");
+  part<Sprite>(stream).hide();
+  part<Animator>(stream).stop();
+  std::string n = std::to_string(GameManager::Instance().slimcount);
+  log("show ticki" + n + n + n);
+  GameObject& bowl = object(*this, "Bowl");
+  tween::RotateTo(bowl, {{"z", 0},
+                         {"time", 1},
+                         {"delay", 0.5},
+                         {"easetype", "linear"},
+                         {"oncomplete", ""},
+                         {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(bowl, {{"x", -7.12},
+                       {"y", -1.9},
+                       {"time", 1},
+                       {"delay", 1.5},
+                       {"easetype", "linear"},
+                       {"oncomplete", "AddScalerDrag"},
+                       {"oncompletetarget", &gameObject()}});
+}
+
+void SlimPouring::AddScalerDrag() {
+  show(*this, "Arrow");
+  object(*this, "Scaler").add<moulding_drag>();
+  tween::ScaleTo(object(*this, "Material"), {{"x", 1},
+                                             {"y", 1},
+                                             {"time", 1},
+                                             {"delay", 0.5},
+                                             {"easetype", "linear"},
+                                             {"oncomplete", ""},
+                                             {"oncompletetarget", &gameObject()}});
+}
+
+}  // namespace gloop
