@@ -1,0 +1,103 @@
+#include "recipes/clearglue/clearpouring.h"
+
+#include "platform/tween/tween.h"
+#include "recipes/clearglue/clearglue.h"
+
+namespace gloop {
+
+using namespace recipe;
+
+void clearpouring::describe(Describe<clearpouring>& d) {
+  describeShared(d);
+  d.method("gluepart", &clearpouring::gluepart)
+      .method("Stopgluepart", &clearpouring::Stopgluepart)
+      .method("awayitem", &clearpouring::awayitem)
+      .method("freshnerbtn", &clearpouring::freshnerbtn)
+      .method("showdrop", &clearpouring::showdrop);
+}
+
+void clearpouring::cases(GameObject& other) {
+  if (other.name() == "Box1") pourGlue();
+  if (other.name() == "Box2") placeFreshener();
+  if (other.name() == "drop") dropColour();
+}
+
+void clearpouring::pourGlue() {
+  playSound(*this, "amazing");
+  removeDrag(*this, "GlueBottel", DragKind::Clear);
+  setLocal(*this, "GlueBottel", -0.17, 0.3);
+  setCollider(*this, "Box1", false);
+  GameObject* bottle = need(*this, "GlueBottel");
+  GameObject* layer = need(*this, "BowlGlue");
+  if (!bottle || !layer) return;
+  GameObject* me = &gameObject();
+  tween::RotateTo(*bottle, {{"z", 90}, {"time", 1}, {"delay", 0.5}, {"easetype", "linear"},
+                            {"oncomplete", "gluepart"}, {"oncompletetarget", me}});
+  tween::ScaleTo(*layer, {{"x", 1}, {"y", 1}, {"time", 2}, {"delay", 1.5}, {"easetype", "linear"},
+                          {"oncomplete", "Stopgluepart"}, {"oncompletetarget", me}});
+  tween::RotateTo(*bottle, {{"z", 0}, {"time", 1}, {"delay", 3.5}, {"easetype", "linear"},
+                            {"oncomplete", ""}, {"oncompletetarget", me}});
+  exitSlide(*this, "GlueBottel", 4.5, "awayitem");
+}
+
+void clearpouring::placeFreshener() {
+  playSound(*this, "hurrah");
+  GameObject* can = need(*this, "AirFreshner");
+  GameObject* cap = need(*this, "AirFreshnerCap");
+  GameObject* me = &gameObject();
+  if (can)
+    tween::RotateTo(*can, {{"z", 60}, {"time", 1}, {"delay", 0.5}, {"easetype", "linear"},
+                           {"oncomplete", "freshnerbtn"}, {"oncompletetarget", me}});
+  if (cap)
+    tween::MoveTo(*cap, {{"x", 8.76}, {"y", 1.350924}, {"time", 1}, {"delay", 0.5}, {"easetype", "linear"},
+                         {"oncomplete", ""}, {"oncompletetarget", me}});
+  removeDrag(*this, "AirFreshner", DragKind::Clear);
+  setLocal(*this, "AirFreshner", 1.17, 0.3961313);
+  setCollider(*this, "Box2", false);
+  show(*this, "Arrow1");
+}
+
+void clearpouring::dropColour() {
+  playSound(*this, "rbest");
+  removeDrag(*this, "Colorpicker", DragKind::Clear);
+  // Removed before any release could resume it, so the pulse stays frozen.
+  if (auto* picker = need(*this, "Colorpicker")) tween::Pause(*picker);
+  setLocal(*this, "Colorpicker", -6.87, 2.91);
+  setCollider(*this, "drop", false);
+  setOrder(*this, "drop", 7);
+  if (auto* drop = need(*this, "drop"))
+    tween::MoveTo(*drop, {{"x", 0}, {"y", -2.75}, {"time", 0.7}, {"delay", 1}, {"easetype", "linear"},
+                          {"islocal", true}, {"oncomplete", "showdrop"}, {"oncompletetarget", &gameObject()}});
+}
+
+void clearpouring::gluepart() {
+  show(*this, "GlueAni");
+  playAnimation(*this, "GlueAni");
+}
+
+void clearpouring::Stopgluepart() {
+  playParticles(*this, "pt1");
+  hide(*this, "GlueAni");
+  stopAnimation(*this, "GlueAni");
+}
+
+void clearpouring::awayitem() {
+  playParticles(*this, "pt1");
+  if (auto* m = need(*this, "ClearGlue"))
+    if (auto* s = m->get<clearglue>()) s->aajaitem("AirFreshner");
+}
+
+void clearpouring::freshnerbtn() { setButton(*this, "AirFreshner", true); }
+
+void clearpouring::showdrop() {
+  playParticles(*this, "pt1");
+  playSound(*this, "dropsound");
+  hide(*this, "drop");
+  show(*this, "BowlColr");
+  setLocal(*this, "drop", 0, 0);
+  if (auto* colour = need(*this, "Color"))
+    tween::MoveTo(*colour, {{"x", 10.49}, {"y", 1.87}, {"time", 1}, {"delay", 1}, {"easetype", "linear"},
+                            {"islocal", true}, {"oncomplete", "next_item"}, {"oncompletetarget", &gameObject()}});
+}
+
+}  // namespace gloop

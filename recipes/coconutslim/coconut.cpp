@@ -1,0 +1,50 @@
+#include "recipes/coconutslim/coconut.h"
+
+#include "components/effects.h"
+#include "platform/tween/tween.h"
+
+namespace gloop {
+
+using namespace recipe;
+
+void coconut::describe(Describe<coconut>& d) {
+  describeShared(d);
+  d.method("ShampooBtn", &coconut::ShampooBtn)
+      .method("AwayShampo", &coconut::AwayShampo)
+      .method("next_item", &coconut::next_item);
+}
+
+void coconut::ShampooBtn() {
+  playSound(*this, "watersound");
+  hide(*this, "Arrow");
+  setButton(*this, "Shampo", false);
+  if (auto* layer = need(*this, "BowlShampo"))
+    tween::ScaleTo(*layer, {{"x", 1}, {"y", 1}, {"time", 3}, {"delay", 0.5}, {"easetype", "linear"},
+                            {"oncomplete", ""}, {"oncompletetarget", &gameObject()}});
+  playAnimation(*this, "shampoani");
+  show(*this, "shampoani");
+  hide(*this, "Shampo");
+  show(*this, "ShampoOpen");
+  invoke("AwayShampo", 4);
+}
+
+void coconut::AwayShampo() {
+  if (name1 == "Shampo") {
+    stopSound(*this, "watersound");
+    hide(*this, "shampoani");
+    stopAnimation(*this, "shampoani");
+  }
+  sendItemAway();
+}
+
+void coconut::next_item() {
+  if (name1 != "Shampo") return;
+  // The dropper is already on the table: no entry slide, it just starts to pulse.
+  playParticles(*this, "pt1");
+  if (auto* picker = need(*this, "Colorpicker")) {
+    picker->add<ScaleBtnEffect>();
+    addDrag(*picker, DragKind::Floor);
+  }
+}
+
+}  // namespace gloop

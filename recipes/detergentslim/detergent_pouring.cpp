@@ -1,0 +1,79 @@
+#include "recipes/detergentslim/detergent_pouring.h"
+
+#include "platform/tween/tween.h"
+#include "recipes/detergentslim/detergentslim.h"
+
+namespace gloop {
+
+using namespace recipe;
+
+void detergentpouring::describe(Describe<detergentpouring>& d) {
+  describeShared(d);
+  d.method("gluepart", &detergentpouring::gluepart)
+      .method("Stopgluepart", &detergentpouring::Stopgluepart)
+      .method("awayitem", &detergentpouring::awayitem)
+      .method("freshnerbtn", &detergentpouring::freshnerbtn)
+      .method("detergentbtn", &detergentpouring::detergentbtn);
+}
+
+void detergentpouring::cases(GameObject& other) {
+  if (other.name() == "Box1") pourGlue();
+  if (other.name() == "Box2") {
+    playSound(*this, "hurrah");
+    placeBottle("AirFreshner", "Box2", "freshnerbtn");
+  }
+  if (other.name() == "Box3") {
+    placeBottle("Detergent", "Box3", "detergentbtn");
+  }
+}
+
+void detergentpouring::pourGlue() {
+  playSound(*this, "amazing");
+  removeDrag(*this, "GlueBottel", DragKind::Clear);
+  setLocal(*this, "GlueBottel", 0.3677492, 0.4024799);
+  setCollider(*this, "Box1", false);
+  GameObject* me = &gameObject();
+  if (auto* cap = need(*this, "GlueCap"))
+    tween::MoveTo(*cap, {{"x", -1.5575}, {"y", 4}, {"time", 1}, {"delay", 0}, {"easetype", "easeInElastic"},
+                         {"oncomplete", "gluepart"}, {"oncompletetarget", me}});
+  if (auto* layer = need(*this, "BowlGlue"))
+    tween::ScaleTo(*layer, {{"x", 1}, {"y", 1}, {"time", 2}, {"delay", 1.5}, {"easetype", "linear"},
+                            {"oncomplete", "Stopgluepart"}, {"oncompletetarget", me}});
+  if (auto* bottle = need(*this, "GlueBottel"))
+    tween::MoveTo(*bottle, {{"x", 7.96}, {"y", kTableY}, {"time", 1}, {"delay", 3.5},
+                            {"easetype", "easeInElastic"}, {"oncomplete", "awayitem"}, {"oncompletetarget", me}});
+}
+
+void detergentpouring::placeBottle(std::string_view bottle, std::string_view box, std::string_view then) {
+  if (auto* b = need(*this, bottle))
+    tween::RotateTo(*b, {{"z", 90}, {"time", 1}, {"delay", 0.5}, {"easetype", "linear"},
+                         {"oncomplete", std::string(then)}, {"oncompletetarget", &gameObject()}});
+  // The detergent's praise comes after its tilt has started.
+  if (bottle == "Detergent") playSound(*this, "rbest");
+  show(*this, "Arrow");
+  removeDrag(*this, bottle, DragKind::Clear);
+  setLocal(*this, bottle, 0.3106973, 0.6870853);
+  setCollider(*this, box, false);
+  show(*this, "Arrow1");
+}
+
+void detergentpouring::gluepart() {
+  show(*this, "GlueAni");
+  playAnimation(*this, "GlueAni");
+}
+
+void detergentpouring::Stopgluepart() {
+  hide(*this, "GlueAni");
+  stopAnimation(*this, "GlueAni");
+}
+
+void detergentpouring::awayitem() {
+  if (auto* m = need(*this, "DetergentSlim"))
+    if (auto* s = m->get<detergentslim>()) s->aajaitem("AirFreshner");
+}
+
+void detergentpouring::freshnerbtn() { setButton(*this, "AirFreshner", true); }
+
+void detergentpouring::detergentbtn() { setButton(*this, "Detergent", true); }
+
+}  // namespace gloop

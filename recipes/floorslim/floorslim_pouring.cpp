@@ -1,0 +1,82 @@
+#include "recipes/floorslim/floorslim_pouring.h"
+
+#include "platform/tween/tween.h"
+#include "recipes/floorslim/floorslim.h"
+
+namespace gloop {
+
+using namespace recipe;
+
+void FloorslimPouring::describe(Describe<FloorslimPouring>& d) {
+  describeShared(d);
+  d.method("showoillayer", &FloorslimPouring::showoillayer)
+      .method("showwaterlayer", &FloorslimPouring::showwaterlayer)
+      .method("showfloor", &FloorslimPouring::showfloor);
+}
+
+void FloorslimPouring::cases(GameObject& other) {
+  if (other.name() == "oil") {
+    playSound(*this, "amazing");
+    tipBottle("botel", "oil", "showoillayer");
+  }
+  if (other.name() == "waterlayer") {
+    playSound(*this, "hurrah");
+    tipBottle("water", "waterlayer", "showwaterlayer");
+    if (auto* cap = need(*this, "wcap"))
+      tween::MoveTo(*cap, {{"x", 0}, {"y", 8}, {"time", 0.5}, {"delay", 0.5}, {"easetype", "linear"},
+                           {"oncomplete", ""}, {"oncompletetarget", &gameObject()}});
+    // Nothing more goes in until the spoon has dipped.
+    setCollider(*this, "Box", false);
+  }
+  if (other.name() == "floors") tipSpoon();
+}
+
+void FloorslimPouring::tipBottle(std::string_view bottle, std::string_view box, std::string_view then) {
+  removeDrag(*this, bottle, DragKind::Floor);
+  setLocal(*this, bottle, 0.16, 0.25);
+  setCollider(*this, box, false);
+  if (auto* b = need(*this, bottle))
+    tween::RotateTo(*b, {{"z", 90}, {"time", 1}, {"delay", 0.5}, {"easetype", "linear"},
+                         {"oncomplete", std::string(then)}, {"oncompletetarget", &gameObject()}});
+}
+
+void FloorslimPouring::pourLayer(std::string_view stream, std::string_view layer, const std::string& bottle) {
+  show(*this, stream);
+  playAnimation(*this, stream);
+  playSound(*this, "watersound");
+  if (auto* l = need(*this, layer))
+    tween::ScaleTo(*l, {{"x", 1}, {"y", 1}, {"time", 2}, {"delay", 0.5}, {"easetype", "linear"},
+                        {"oncomplete", ""}, {"oncompletetarget", &gameObject()}});
+  if (auto* m = need(*this, "FloorSlime"))
+    if (auto* s = m->get<floorslim>()) s->seedhibottel(bottle);
+}
+
+void FloorslimPouring::showoillayer() { pourLayer("oilani", "bowloil", "botel"); }
+
+void FloorslimPouring::showwaterlayer() { pourLayer("waterani", "bfwater", "water"); }
+
+void FloorslimPouring::tipSpoon() {
+  playSound(*this, "rbest");
+  removeDrag(*this, "Spoon", DragKind::Floor);
+  setCollider(*this, "floors", false);
+  setOrder(*this, "Spoon", 6);
+  setOrder(*this, "floors", 7);
+  setLocal(*this, "Spoon", -0.2752593, 0.5564275);
+  GameObject* me = &gameObject();
+  if (auto* spoonful = need(*this, "floors"))
+    tween::MoveTo(*spoonful, {{"x", -1.057734}, {"y", -1.686228}, {"time", 1}, {"delay", 0.5},
+                              {"easetype", "linear"}, {"oncomplete", "showfloor"}, {"oncompletetarget", me}});
+  if (auto* layer = need(*this, "bfloor"))
+    tween::ScaleTo(*layer, {{"x", 0.7}, {"y", 0.7}, {"time", 1}, {"delay", 1}, {"easetype", "linear"},
+                            {"oncomplete", ""}, {"oncompletetarget", me}});
+  if (auto* spoon = need(*this, "Spoon"))
+    tween::MoveTo(*spoon, {{"x", 7}, {"y", -1.686228}, {"time", 1}, {"delay", 2.5}, {"easetype", "linear"},
+                           {"oncomplete", "next_item"}, {"oncompletetarget", me}});
+}
+
+void FloorslimPouring::showfloor() {
+  playParticles(*this, "pt1");
+  hide(*this, "floors");
+}
+
+}  // namespace gloop

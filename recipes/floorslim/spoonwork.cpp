@@ -1,0 +1,49 @@
+#include "recipes/floorslim/spoonwork.h"
+
+#include <array>
+
+#include "platform/engine.h"
+#include "platform/tween/tween.h"
+#include "recipes/floorslim/floorslim.h"
+#include "recipes/skeleton/recipe_steps.h"
+
+namespace gloop {
+
+using namespace recipe;
+
+void spoonwork::describe(Describe<spoonwork>& d) {
+  d.method("showfloor", &spoonwork::showfloor).method("add_drag", &spoonwork::add_drag);
+}
+
+void spoonwork::onTriggerEnter(GameObject& other) {
+  if (gameObject().name() != "floor" || other.tag() != "floorspoon") return;
+  static constexpr std::array<std::string_view, 5> kPraise{"amazing", "hurrah", "rbest", "goodwork", "nicework"};
+  playSound(*this, kPraise[static_cast<size_t>(engine().randomRange(1, 6) - 1)]);
+  removeDrag(*this, "Spoon", DragKind::Floor);
+  setCollider(*this, "floor", false);  // one dip only
+  setCollider(*this, "Box", true);
+  setOrder(*this, "Spoon", 7);
+  setLocal(*this, "Spoon", 1.988504, -0.6440702);
+  if (auto* spoon = need(*this, "Spoon")) {
+    GameObject* me = &gameObject();
+    tween::MoveTo(*spoon, {{"x", 1.988504}, {"y", -1.13}, {"time", 0.5}, {"delay", 0.5}, {"easetype", "linear"},
+                           {"oncomplete", "showfloor"}, {"oncompletetarget", me}});
+    tween::MoveTo(*spoon, {{"x", 1.988504}, {"y", -0.6440702}, {"time", 0.5}, {"delay", 1.5},
+                           {"easetype", "linear"}, {"oncomplete", "add_drag"}, {"oncompletetarget", me}});
+  }
+  if (auto* m = need(*this, "FloorSlime"))
+    if (auto* s = m->get<floorslim>()) s->downArrow(-1.16f, 0.75f);
+}
+
+void spoonwork::showfloor() {
+  playParticles(*this, "pt1");
+  show(*this, "floors");
+  playSound(*this, "floorpouring");
+}
+
+void spoonwork::add_drag() {
+  addDrag(*this, "Spoon", DragKind::Floor);
+  setOrder(*this, "Spoon", 50);
+}
+
+}  // namespace gloop

@@ -1,0 +1,32 @@
+#pragma once
+// The bowl's trigger box `Box`: whatever enters hides the hint arrow; on the
+// box named "Box" the scene's cases (T::cases) are tested, then the beater
+// case. Where the table gives the beater to this script, it also holds the
+// beater arrival (`next_item`) and `Beater_drag`.
+#include "recipes/skeleton/recipe_steps.h"
+
+namespace gloop::recipe {
+
+template <class T>
+class BowlTrigger : public ScriptOf<T> {
+ public:
+  static void describeShared(Describe<T>& d) {
+    if (T::table().beaterOn == BeaterHolder::BowlTrigger)
+      d.method("next_item", &T::next_item).method("Beater_drag", &T::Beater_drag);
+  }
+
+  void onTriggerEnter(GameObject& other) final {
+    hide(*this, "Arrow");
+    if (this->gameObject().name() != "Box") return;
+    static_cast<T*>(this)->cases(other);
+    if (other.name() == "beaterani") beaterCase(*this, T::table());
+  }
+
+  void next_item() { beaterArrival(*this, T::table()); }
+  void Beater_drag() { beaterDrag(*this, T::table()); }
+
+ protected:
+  GameObject* manager(std::string_view name) const { return need(*this, name); }
+};
+
+}  // namespace gloop::recipe

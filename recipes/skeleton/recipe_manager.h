@@ -1,0 +1,58 @@
+#pragma once
+// The manager every recipe scene runs, for manager class T with its table
+// (T::table()). T adds its own steps and lists the shared methods with
+// describeShared so that buttons and tween callbacks reach them by name.
+#include <string>
+
+#include "platform/engine.h"
+#include "recipes/skeleton/recipe_steps.h"
+#include "shell/rate_us.h"
+
+namespace gloop::recipe {
+
+template <class T>
+class RecipeManager : public ScriptOf<T> {
+ public:
+  std::string name1;  // the ingredient now in play
+
+  static void describeShared(Describe<T>& d) {
+    d.template field<std::string>("name1", &T::name1)
+        .method("add_drag", &T::add_drag)
+        .method("BeaterBtn", &T::BeaterBtn)
+        .method("awaybeater", &T::awaybeater)
+        .method("aajanext", &T::aajanext)
+        .method("nextbtn", &T::nextbtn);
+  }
+
+  void start() override {
+    playParticles(*this, "pt2");
+    playSound(*this, "letsplay");
+    aajaitem(std::string(T::table().firstItem));
+    if (T::table().ratingCheck) rating::loadCounter();
+  }
+  void update() override { this->engine().requestOrientation("landscape-left"); }
+
+  void aajaitem(const std::string& name) {
+    name1 = name;
+    entrySlide(*this, T::table(), name);
+  }
+  void add_drag() { addItemDrag(*this, T::table(), name1); }
+  void BeaterBtn() {
+    beating(*this, T::table());
+    this->invoke("awaybeater", 4);
+  }
+  void awaybeater() { finishSlime(*this, T::table()); }
+  void aajanext() {
+    nextSlide(*this);
+    if (T::table().ratingCheck) rating::nextCheck(ratingPanel(), need(*this, "Next"));
+  }
+  void nextbtn() { leave(*this, T::table()); }
+  void downArrow(float pX, float pY) { placeArrow(*this, pX, pY); }
+
+ protected:
+  // The manager's exit step: the current ingredient leaves, then `next_item`.
+  void sendItemAway() { exitSlide(*this, name1, T::table().exitDelay, "next_item"); }
+  virtual GameObject* ratingPanel() const { return nullptr; }
+};
+
+}  // namespace gloop::recipe

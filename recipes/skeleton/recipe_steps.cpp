@@ -1,0 +1,209 @@
+#include "recipes/skeleton/recipe_steps.h"
+
+#include <string>
+
+#include "components/drag.h"
+#include "components/effects.h"
+#include "platform/engine.h"
+#include "platform/parts.h"
+#include "platform/store/progress_store.h"
+#include "platform/tween/tween.h"
+
+namespace gloop::recipe {
+
+namespace {
+
+template <class Part>
+Part* part(const Script& self, std::string_view name, std::string_view what) {
+  GameObject* o = need(self, name);
+  if (!o) return nullptr;
+  Part* p = o->get<Part>();
+  if (!p)
+    self.engine().events().onError(std::string(self.typeName()) + ": object \"" + std::string(name) +
+                                   "\" has no " + std::string(what) + " (scene \"" +
+                                   self.engine().sceneName() + "\")");
+  return p;
+}
+
+}  // namespace
+
+GameObject* need(const Script& self, std::string_view name) {
+  GameObject* o = self.engine().find(name);
+  if (!o)
+    self.engine().events().onError(std::string(self.typeName()) + ": no object \"" + std::string(name) +
+                                   "\" in scene \"" + self.engine().sceneName() + "\"");
+  return o;
+}
+
+void show(const Script& self, std::string_view name) {
+  if (auto* s = part<Sprite>(self, name, "sprite")) s->show();
+}
+void hide(const Script& self, std::string_view name) {
+  if (auto* s = part<Sprite>(self, name, "sprite")) s->hide();
+}
+void setOrder(const Script& self, std::string_view name, int order) {
+  if (auto* s = part<Sprite>(self, name, "sprite")) s->order = order;
+}
+void setButton(const Script& self, std::string_view name, bool on) {
+  if (auto* b = part<TapButton>(self, name, "button")) b->setEnabled(on);
+}
+void setCollider(const Script& self, std::string_view name, bool on) {
+  if (auto* c = part<BoxCollider>(self, name, "box collider")) c->setEnabled(on);
+}
+void playSound(const Script& self, std::string_view name) {
+  if (auto* a = part<AudioSource>(self, name, "audio source")) a->play();
+}
+void stopSound(const Script& self, std::string_view name) {
+  if (auto* a = part<AudioSource>(self, name, "audio source")) a->stop();
+}
+void playParticles(const Script& self, std::string_view name) {
+  if (auto* p = part<ParticleSystem>(self, name, "particle system")) p->play();
+}
+void stopParticles(const Script& self, std::string_view name) {
+  if (auto* p = part<ParticleSystem>(self, name, "particle system")) p->stop();
+}
+void playAnimation(const Script& self, std::string_view name) {
+  if (auto* a = part<Animator>(self, name, "animator")) a->play();
+}
+void stopAnimation(const Script& self, std::string_view name) {
+  if (auto* a = part<Animator>(self, name, "animator")) a->stop();
+}
+void setLocal(const Script& self, std::string_view name, double x, double y) {
+  if (auto* o = need(self, name)) o->setLocalPosition({x, y, 0});
+}
+
+void addDrag(GameObject& item, DragKind kind) {
+  if (kind == DragKind::Clear) item.add<clear_drag>();
+  else item.add<floor_drag>();
+}
+void removeDrag(GameObject& item, DragKind kind) {
+  if (kind == DragKind::Clear) item.remove<clear_drag>();
+  else item.remove<floor_drag>();
+}
+void addDrag(const Script& self, std::string_view name, DragKind kind) {
+  if (auto* o = need(self, name)) addDrag(*o, kind);
+}
+void removeDrag(const Script& self, std::string_view name, DragKind kind) {
+  if (auto* o = need(self, name)) removeDrag(*o, kind);
+}
+
+void entrySlide(Script& self, const RecipeTable& table, std::string_view item) {
+  if (auto* o = need(self, item))
+    tween::MoveTo(*o, {{"x", table.slideX},
+                       {"y", kTableY},
+                       {"time", 1},
+                       {"delay", 0.5},
+                       {"easetype", std::string(table.slideEase)},
+                       {"oncomplete", "add_drag"},
+                       {"oncompletetarget", &self.gameObject()}});
+}
+
+void addItemDrag(const Script& self, const RecipeTable& table, std::string_view item) {
+  if (table.colorCase && item == "Color") {
+    // The child drags the dropper, not the colour bottle.
+    if (auto* picker = need(self, "Colorpicker")) {
+      picker->add<ScaleBtnEffect>();
+      addDrag(*picker, table.drag);
+    }
+    return;
+  }
+  addDrag(self, item, table.drag);
+}
+
+void exitSlide(Script& self, std::string_view item, double delay, std::string_view then) {
+  if (auto* o = need(self, item))
+    tween::MoveTo(*o, {{"x", kAwayX},
+                       {"y", kTableY},
+                       {"time", 1},
+                       {"delay", delay},
+                       {"easetype", "easeInElastic"},
+                       {"oncomplete", std::string(then)},
+                       {"oncompletetarget", &self.gameObject()}});
+}
+
+void beaterArrival(Script& self, const RecipeTable& table) {
+  if (auto* beater = need(self, "beater"))
+    tween::MoveTo(*beater, {{"x", 2.994933},
+                            {"y", 1.110148},
+                            {"time", 1},
+                            {"delay", 0.5},
+                            {"easetype", std::string(table.beaterEase)},
+                            {"oncomplete", "Beater_drag"},
+                            {"oncompletetarget", &self.gameObject()}});
+}
+
+void beaterDrag(const Script& self, const RecipeTable& table) { addDrag(self, "beater", table.drag); }
+
+void beaterCase(const Script& self, const RecipeTable& table) {
+  playSound(self, table.praise);
+  removeDrag(self, "beater", table.drag);
+  setCollider(self, "beaterani", false);
+  setLocal(self, "beater", -0.77, 0.1489292);
+  show(self, "Arrow");
+  setButton(self, "beater", true);
+}
+
+void beating(const Script& self, const RecipeTable& table) {
+  playSound(self, "beatersound");
+  hide(self, "Arrow");
+  show(self, "floorani");
+  setButton(self, "beater", false);
+  playAnimation(self, "beaterani");
+  playAnimation(self, "floorani");
+  for (std::string_view layer : table.bowlLayers)
+    if (!layer.empty()) hide(self, layer);
+}
+
+void finishSlime(Script& self, const RecipeTable& table) {
+  stopSound(self, "beatersound");
+  if (table.particles == EndParticles::PlayPt2) playParticles(self, "pt2");
+  else stopParticles(self, "pt1");
+  stopAnimation(self, "beaterani");
+  stopAnimation(self, "floorani");
+  if (auto* s = part<Sprite>(self, "beaterani", "sprite")) s->setFrame("Layer-0");
+  if (auto* s = part<Sprite>(self, "floorani", "sprite")) s->setFrame(table.colourFrame);
+  if (auto* slime = need(self, "floorani"))
+    tween::ScaleTo(*slime, {{"x", 0.9}, {"y", 0.6}, {"time", 0.2}, {"delay", 0}, {"easetype", "linear"},
+                            {"oncomplete", ""}, {"oncompletetarget", &self.gameObject()}});
+  if (auto* beater = need(self, "beater"))
+    tween::MoveTo(*beater, {{"x", -6.44004},
+                            {"y", 4.426009},
+                            {"time", 2},
+                            {"delay", 0.5},
+                            {"easetype", "linear"},
+                            {"oncomplete", "aajanext"},
+                            {"oncompletetarget", &self.gameObject()}});
+}
+
+void nextSlide(Script& self) {
+  if (auto* next = need(self, "Next"))
+    tween::MoveTo(*next, {{"x", 3.58},
+                          {"y", -2.08},
+                          {"time", 1},
+                          {"delay", 0.5},
+                          {"easetype", "easeOutElastic"},
+                          {"oncomplete", ""},
+                          {"oncompletetarget", &self.gameObject()}});
+}
+
+void leave(const Script& self, const RecipeTable& table) {
+  auto& store = self.engine().store();
+  // Only the exact previous level unlocks the next recipe: replays never skip or go back.
+  if (table.levelFrom != 0 && store.get("level") == table.levelFrom) store.set("level", table.levelTo);
+  self.engine().loadScene(table.nextScene);
+}
+
+void placeArrow(const Script& self, double x, double y) {
+  GameObject* arrow = need(self, "Arrow");
+  if (!arrow) return;
+  hide(self, "Arrow");
+  tween::Stop(*arrow);
+  if (arrow->get<DownArrowEffect>()) arrow->remove<DownArrowEffect>();
+  if (arrow->get<LeftArrowEffect>()) arrow->remove<LeftArrowEffect>();
+  arrow->setPosition({x, y, 0});
+  // Added after the move: the effect bobs about where the arrow is when it starts.
+  arrow->add<DownArrowEffect>();
+  hide(self, "Arrow");
+}
+
+}  // namespace gloop::recipe

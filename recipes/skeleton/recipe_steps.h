@@ -1,0 +1,57 @@
+#pragma once
+// The steps every recipe scene shares, as plain functions of the script that
+// runs them: tween callbacks go back to that script's object. Objects are
+// looked up by exact name when a step runs; a missing one is reported (naming
+// the scene, the script and the object) and that action is skipped.
+#include <string_view>
+
+#include "platform/object.h"
+#include "platform/script.h"
+#include "recipes/skeleton/recipe_table.h"
+
+namespace gloop::recipe {
+
+GameObject* need(const Script& self, std::string_view name);
+
+// Small switches on named objects.
+void show(const Script& self, std::string_view name);
+void hide(const Script& self, std::string_view name);
+void setOrder(const Script& self, std::string_view name, int order);
+void setButton(const Script& self, std::string_view name, bool on);
+void setCollider(const Script& self, std::string_view name, bool on);
+void playSound(const Script& self, std::string_view name);
+void stopSound(const Script& self, std::string_view name);
+void playParticles(const Script& self, std::string_view name);
+void stopParticles(const Script& self, std::string_view name);
+void playAnimation(const Script& self, std::string_view name);
+void stopAnimation(const Script& self, std::string_view name);
+void setLocal(const Script& self, std::string_view name, double x, double y);
+
+// The scene's drag component on an object.
+void addDrag(GameObject& item, DragKind kind);
+void removeDrag(GameObject& item, DragKind kind);
+void addDrag(const Script& self, std::string_view name, DragKind kind);
+void removeDrag(const Script& self, std::string_view name, DragKind kind);
+
+// Entry slide of an ingredient onto the table; calls `add_drag` on self.
+void entrySlide(Script& self, const RecipeTable& table, std::string_view item);
+// The manager's add_drag: the "Color" case gives the dropper a pulse and the drag.
+void addItemDrag(const Script& self, const RecipeTable& table, std::string_view item);
+// The one motion by which a used thing leaves the table.
+void exitSlide(Script& self, std::string_view item, double delay, std::string_view then);
+
+// The beater: arrival (calls `Beater_drag` on self), made draggable, landing in the bowl.
+void beaterArrival(Script& self, const RecipeTable& table);
+void beaterDrag(const Script& self, const RecipeTable& table);
+void beaterCase(const Script& self, const RecipeTable& table);
+
+// Beating and after: BeaterBtn (schedules nothing itself), awaybeater, the Next slide.
+void beating(const Script& self, const RecipeTable& table);
+void finishSlime(Script& self, const RecipeTable& table);
+void nextSlide(Script& self);
+// nextbtn: the unlock rule, then the next scene.
+void leave(const Script& self, const RecipeTable& table);
+// Puts the hint arrow at (x, y), hidden, with a fresh bobbing effect.
+void placeArrow(const Script& self, double x, double y);
+
+}  // namespace gloop::recipe
