@@ -1,0 +1,63 @@
+#include "platform/render/camera.h"
+
+#include <gtest/gtest.h>
+
+namespace gloop {
+namespace {
+
+struct Shape {
+  int w, h;
+  double halfWidth;
+  Viewport view;
+};
+
+class CameraShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(CameraShapes, SixUnitsHighAndWidthUpToTwoToOne) {
+  Shape s = GetParam();
+  Camera cam;
+  cam.resize(s.w, s.h);
+  EXPECT_NEAR(cam.halfWidth(), s.halfWidth, 1e-3);
+  EXPECT_EQ(cam.halfHeight(), 3.0);
+  Viewport v = cam.viewport();
+  EXPECT_EQ(v.x, s.view.x);
+  EXPECT_EQ(v.y, s.view.y);
+  EXPECT_EQ(v.w, s.view.w);
+  EXPECT_EQ(v.h, s.view.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CameraShapes,
+                         ::testing::Values(Shape{1280, 720, 5.3333, {0, 0, 1280, 720}},  // 16:9
+                                           Shape{1024, 768, 4.0, {0, 0, 1024, 768}},     // 4:3 tablet
+                                           Shape{1200, 600, 6.0, {0, 0, 1200, 600}},     // exactly 2:1
+                                           Shape{2340, 1080, 6.0, {90, 0, 2160, 1080}},  // long phone: bars
+                                           Shape{900, 300, 6.0, {150, 0, 600, 300}}));
+
+TEST(Camera, ScreenAndWorldPointsRoundTrip) {
+  Camera cam;
+  cam.resize(2340, 1080);
+  // The viewport's corners are the world's corners.
+  Vec2 topLeft = cam.screenToWorld({90, 0});
+  EXPECT_NEAR(topLeft.x, -6, 1e-9);
+  EXPECT_NEAR(topLeft.y, 3, 1e-9);
+  Vec2 bottomRight = cam.screenToWorld({2250, 1080});
+  EXPECT_NEAR(bottomRight.x, 6, 1e-9);
+  EXPECT_NEAR(bottomRight.y, -3, 1e-9);
+  // A point in a bar lies beyond the visible world.
+  EXPECT_LT(cam.screenToWorld({10, 540}).x, -6);
+  for (Vec2 w : {Vec2{0, 0}, Vec2{-5.5, 2.25}, Vec2{6.7, -1}}) {
+    Vec2 back = cam.screenToWorld(cam.worldToScreen(w));
+    EXPECT_NEAR(back.x, w.x, 1e-9);
+    EXPECT_NEAR(back.y, w.y, 1e-9);
+  }
+}
+
+TEST(Camera, DegenerateSizeDoesNotDivideByZero) {
+  Camera cam;
+  cam.resize(0, 0);
+  Vec2 w = cam.screenToWorld({0, 0});
+  EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y));
+}
+
+}  // namespace
+}  // namespace gloop

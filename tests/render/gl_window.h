@@ -1,0 +1,56 @@
+#pragma once
+// A hidden desktop window with a GL ES 2 context for the renderer's pixel
+// tests. Tests skip only when there is no display to open it on (CI runs them
+// under xvfb-run); any other failure to get GL is a failure.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#ifndef GLOOP_NO_WINDOW
+#include "platform/backend/sdl/sdl_window.h"
+#endif
+#include "platform/render/gl_gpu.h"
+#include "platform/render/renderer.h"
+
+namespace gloop::testing {
+
+class GlWindowTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 320, kH = 180;  // 16:9: 30 pixels per world unit
+
+  void SetUp() override {
+#ifdef GLOOP_NO_WINDOW
+    GTEST_SKIP() << "built without the desktop backend (GLOOP_WINDOWED=OFF)";
+#else
+    if (!SdlWindow::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    o.vsync = false;
+    window = std::make_unique<SdlWindow>(o);
+    int w = 0, h = 0;
+    window->drawableSize(w, h);
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    gpu = std::make_unique<GlGpu>();
+    renderer = std::make_unique<Renderer>(*gpu);
+    renderer->resize(kW, kH);
+#endif
+  }
+  void TearDown() override {
+    renderer.reset();
+    gpu.reset();
+#ifndef GLOOP_NO_WINDOW
+    window.reset();
+#endif
+  }
+
+#ifndef GLOOP_NO_WINDOW
+  std::unique_ptr<SdlWindow> window;
+#endif
+  std::unique_ptr<GlGpu> gpu;
+  std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace gloop::testing
