@@ -27,7 +27,10 @@ void butonlogic::start() {
   setColour(locklock, Color::hidden());
   setColour(lockImage, Color::hidden());
   setButton(&gameObject(), true);
-  if (auto* a = gameObject().get<Animator>()) a->setEnabled(true);
+  if (auto* a = gameObject().get<Animator>()) {
+    a->setEnabled(true);
+    a->play();  // an animator switched on from off has not started yet
+  }
 }
 
 }  // namespace gloop

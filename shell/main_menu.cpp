@@ -71,7 +71,11 @@ void mainmenu::Btns() {
     tween::RotateBy(*sparkle, {{"z", -1080}, {"time", 10}, {"easetype", "linear"}, {"looptype", "loop"}});
   }
   if (GameObject* play = find("Play"))
-    if (auto* a = play->get<Animator>()) a->setEnabled(true);
+    if (auto* a = play->get<Animator>()) {
+      // Switched on from off, an animator has not started yet: start its clip here.
+      a->setEnabled(true);
+      a->play();
+    }
 }
 
 void mainmenu::PlayBtn() {

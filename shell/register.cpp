@@ -7,6 +7,7 @@
 #include "shell/exit_dialog.h"
 #include "shell/game_manager.h"
 #include "shell/main_menu.h"
+#include "shell/rate_prompt_trial.h"
 #include "shell/rate_us.h"
 #include "shell/selection.h"
 #include "shell/tap_blocker.h"
@@ -22,6 +23,7 @@ void registerShell(ScriptRegistry& r) {
   r.add<butonlogic>();
   r.add<RateUs>();
   r.add<TapBlocker>();
+  r.add<RatePromptTrial>();
   // The moulding scene's shaping tool reads the mould in play from the game state.
   moulding_drag::setMouldNumberSource([] { return GameManager::Instance().slimcount; });
 }

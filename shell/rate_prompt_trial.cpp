@@ -1,0 +1,16 @@
+#include "shell/rate_prompt_trial.h"
+
+#include "shell/rate_us.h"
+
+namespace gloop {
+
+void RatePromptTrial::describe(Describe<RatePromptTrial>& d) {
+  d.field("rateUsBox", &RatePromptTrial::rateUsBox).field("next", &RatePromptTrial::next);
+}
+
+void RatePromptTrial::start() {
+  rating::loadCounter();
+  rating::nextCheck(rateUsBox, next);
+}
+
+}  // namespace gloop
