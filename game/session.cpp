@@ -17,7 +17,8 @@ GameSession::GameSession(SessionOptions options, Host& host)
   if (options_.checkAssets && std::filesystem::exists(manifest)) assets_ = AssetCatalog::load(manifest);
   registerGame(scripts_);
   std::unique_ptr<StoreMedium> medium;
-  if (options_.storePath) medium = std::make_unique<FileMedium>(*options_.storePath);
+  if (options_.storeMedium) medium = options_.storeMedium();
+  else if (options_.storePath) medium = std::make_unique<FileMedium>(*options_.storePath);
   store_ = std::make_unique<ProgressStore>(std::move(medium));
 }
 

@@ -2,6 +2,7 @@
 // One run of the game with everything it needs: settings, scenes, assets, the
 // progress store, the advertising SDK and the engine. A relaunch keeps the
 // store and starts everything else afresh, as a new process would.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct SessionOptions {
   bool headless = true;                  // the interstitial card closes by itself
   uint32_t seed = 1;
   bool checkAssets = true;               // check art and sound names when a manifest exists
+  // Where progress lives when it is not a file (the page's local storage); wins over storePath.
+  std::function<std::unique_ptr<StoreMedium>()> storeMedium;
 };
 
 class GameSession {
