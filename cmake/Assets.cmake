@@ -219,9 +219,11 @@ function(gloop_add_assets)
 
   add_custom_target(gloop_assets ALL DEPENDS ${all_outputs})
 
-  # The asset tests drive the packer and the synthesiser through their libraries.
+  # The asset tests drive the packer and the synthesiser through their
+  # libraries, and read the built sounds.
   if(TARGET test_assets AND TARGET gloop_atlas_core)
     target_link_libraries(test_assets PRIVATE gloop_atlas_core gloop_synth_core)
+    add_dependencies(test_assets gloop_assets)
   endif()
 endfunction()
 

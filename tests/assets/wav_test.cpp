@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,6 +158,21 @@ TEST(Wav, RejectsMalformedFilesWithTheFileAndFault) {
       EXPECT_EQ(what.rfind("bad/sound.wav: ", 0), 0u) << c.label << ": " << what;
       EXPECT_NE(what.find(c.message), std::string::npos) << c.label << ": " << what;
     }
+  }
+}
+
+// Every sound the build made (synthesised or spoken) is one the game can read.
+TEST(Wav, DecodesEveryBuiltSound) {
+  const std::filesystem::path assets = std::filesystem::path(GLOOP_BINARY_DIR) / "assets";
+  std::ifstream in(assets / "manifest.json");
+  ASSERT_TRUE(in) << "build the gloop_assets target first";
+  const auto manifest = nlohmann::json::parse(in);
+  ASSERT_FALSE(manifest.at("sounds").empty());
+  for (const auto& name : manifest["sounds"]) {
+    const auto wav = gloop::loadWav(assets / "audio" / (name.get<std::string>() + ".wav"));
+    EXPECT_EQ(wav.channels, 1) << name;
+    EXPECT_EQ(wav.sampleRate, 44100) << name;
+    EXPECT_GT(wav.seconds(), 0.01) << name;
   }
 }
 
