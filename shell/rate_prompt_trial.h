@@ -12,6 +12,7 @@ class RatePromptTrial : public ScriptOf<RatePromptTrial> {
   static constexpr std::string_view kType = "RatePromptTrial";
   static void describe(Describe<RatePromptTrial>& d);
   void start() override;
+  void again();  // the Next button: arrive once more
 
   GameObject* rateUsBox = nullptr;
   GameObject* next = nullptr;
