@@ -16,6 +16,14 @@ set(GLOOP_VOICE_SPEED 150 CACHE STRING "espeak-ng words per minute")
 # Names become file names and JSON keys, so they stay plain.
 set(GLOOP_ASSET_NAME_REGEX "^[A-Za-z0-9_.-]+$")
 
+# Writes a file only when its text changes, so that what depends on it is not
+# rebuilt for nothing. The text is taken literally.
+function(gloop_write_if_changed path text)
+  file(WRITE ${path}.new "${text}")
+  file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
+  file(REMOVE ${path}.new)
+endfunction()
+
 function(gloop_find_tool var program package)
   find_program(${var} ${program})
   if(NOT ${var})
@@ -104,7 +112,7 @@ function(gloop_add_assets)
     list(APPEND pngs ${png})
     string(APPEND list_text "${name}\t${png}\t${svg}\n")
   endforeach()
-  file(GENERATE OUTPUT ${work}/atlas_list.txt CONTENT "${list_text}")
+  gloop_write_if_changed(${work}/atlas_list.txt "${list_text}")
   add_custom_command(OUTPUT ${out}/atlas.json
     COMMAND ${gloop_atlas_tool} --list ${work}/atlas_list.txt --out ${out} --ppu 100 --scale ${GLOOP_ART_SCALE}
             --padding 2 --max-page ${GLOOP_ATLAS_MAX_PAGE}
@@ -169,7 +177,7 @@ function(gloop_add_assets)
     set(_gloop_sound_${name} "assets/audio/voices.txt:${line_number}")
     # The text goes to espeak-ng in a file, never on its command line.
     set(text_file ${work}/voices/${name}.txt)
-    file(GENERATE OUTPUT ${text_file} CONTENT "${text}\n")
+    gloop_write_if_changed(${text_file} "${text}\n")
     set(wav ${out}/audio/${name}.wav)
     set(speak ${GLOOP_ESPEAK} -v ${GLOOP_VOICE} -p ${GLOOP_VOICE_PITCH} -s ${GLOOP_VOICE_SPEED})
     if(GLOOP_SOX)
@@ -208,7 +216,7 @@ function(gloop_add_assets)
 
   # --- Manifest ---
   list(JOIN sound_names "\n" sound_list)
-  file(GENERATE OUTPUT ${work}/sound_names.txt CONTENT "${sound_list}\n")
+  gloop_write_if_changed(${work}/sound_names.txt "${sound_list}\n")
   add_custom_command(OUTPUT ${out}/manifest.json
     COMMAND ${gloop_manifest_tool} --atlas ${out}/atlas.json --sounds ${work}/sound_names.txt --audio ${out}/audio
             --out ${out}/manifest.json
@@ -218,6 +226,14 @@ function(gloop_add_assets)
   list(APPEND all_outputs ${out}/manifest.json)
 
   add_custom_target(gloop_assets ALL DEPENDS ${all_outputs})
+
+  # What a removed sound or scene left behind would still be shipped.
+  file(GLOB made ${out}/audio/*.wav ${out}/scenes/*.json ${out}/settings.json)
+  foreach(file IN LISTS made)
+    if(NOT file IN_LIST all_outputs AND NOT file IN_LIST wavs)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
 
   # The asset tests drive the packer and the synthesiser through their
   # libraries, and read the built sounds.
