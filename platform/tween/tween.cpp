@@ -245,10 +245,12 @@ struct TweenSystem::Impl {
   std::vector<Tween> tweens;
   std::vector<Completion> done;
   // How many entries of `tweens` name an object (as tweened object or completion
-  // target), so that forgetting an object without tweens costs nothing.
+  // target), so that asking about an object without tweens costs nothing.
   std::unordered_map<const GameObject*, int> refs;
   bool anyDead = false;
   bool inStep = false;
+
+  bool mentions(const GameObject& o) const { return refs.find(&o) != refs.end(); }
 
   void ref(const GameObject* o, int by) {
     if (!o) return;
@@ -433,10 +435,12 @@ void TweenSystem::add(GameObject& obj, TweenOp op, const TweenRequest& request) 
   }
 
   // One tween per operation and object: an identical request leaves the running one be.
-  for (Tween& other : m.tweens) {
-    if (other.dead || other.obj != &obj || other.op != op) continue;
-    if (other.request == t.request) return;
-    m.kill(other);
+  if (m.mentions(obj)) {
+    for (Tween& other : m.tweens) {
+      if (other.dead || other.obj != &obj || other.op != op) continue;
+      if (other.request == t.request) return;
+      m.kill(other);
+    }
   }
   m.ref(t.obj, 1);
   if (t.completeTarget != t.obj) m.ref(t.completeTarget, 1);
@@ -444,16 +448,19 @@ void TweenSystem::add(GameObject& obj, TweenOp op, const TweenRequest& request) 
 }
 
 void TweenSystem::stop(GameObject& obj) {
+  if (!impl_->mentions(obj)) return;
   for (Tween& t : impl_->tweens)
     if (!t.dead && t.obj == &obj) impl_->kill(t);
 }
 
 void TweenSystem::pause(GameObject& obj) {
+  if (!impl_->mentions(obj)) return;
   for (Tween& t : impl_->tweens)
     if (!t.dead && t.obj == &obj) t.paused = true;
 }
 
 void TweenSystem::resume(GameObject& obj) {
+  if (!impl_->mentions(obj)) return;
   for (Tween& t : impl_->tweens)
     if (!t.dead && t.obj == &obj) t.paused = false;
 }
@@ -489,7 +496,7 @@ void TweenSystem::step(double dt) {
 
 void TweenSystem::forget(const GameObject& obj) {
   Impl& m = *impl_;
-  if (m.refs.find(&obj) == m.refs.end()) return;
+  if (!m.mentions(obj)) return;
   for (Tween& t : m.tweens) {
     if (t.dead) continue;
     if (t.obj == &obj) {
@@ -512,12 +519,14 @@ void TweenSystem::clear() {
 }
 
 int TweenSystem::count(const GameObject& obj) const {
+  if (!impl_->mentions(obj)) return 0;
   int n = 0;
   for (const Tween& t : impl_->tweens) n += !t.dead && t.obj == &obj;
   return n;
 }
 
 bool TweenSystem::paused(const GameObject& obj) const {
+  if (!impl_->mentions(obj)) return false;
   bool any = false;
   for (const Tween& t : impl_->tweens) {
     if (t.dead || t.obj != &obj) continue;
