@@ -3,6 +3,8 @@
 #include "recipes/clearglue/clearglue.h"
 #include "recipes/clearglue/clearpouring.h"
 #include "recipes/coconutslim/coconut.h"
+#include "recipes/coconutfreezing/coconutfreezing.h"
+#include "recipes/coconutfreezing/freezer.h"
 #include "recipes/coconutslim/coconut_pouring.h"
 #include "recipes/detergentslim/detergent_pouring.h"
 #include "recipes/detergentslim/detergentslim.h"
@@ -17,6 +19,8 @@ void registerRecipes(ScriptRegistry& r) {
   r.add<clearpouring>();
   r.add<coconut>();
   r.add<CoconutPouring>();
+  r.add<coconutfreezing>();
+  r.add<freezer>();
   r.add<detergentslim>();
   r.add<detergentpouring>();
   r.add<floorslim>();
