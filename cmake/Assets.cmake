@@ -8,6 +8,7 @@
 # or a missing tool stops the build with a message naming the file.
 
 set(GLOOP_ART_SCALE 1.5 CACHE STRING "Supersampling of the art: atlas pixels per SVG px (1 = 100 px per world unit)")
+set(GLOOP_BACKGROUND_ZOOM 0.75 CACHE STRING "Atlas pixels per SVG px of full-screen backgrounds (*_bg, *_background)")
 set(GLOOP_ATLAS_MAX_PAGE 4096 CACHE STRING "Largest atlas page side in px")
 set(GLOOP_VOICE "en-us+f3" CACHE STRING "espeak-ng voice of the spoken lines")
 set(GLOOP_VOICE_PITCH 70 CACHE STRING "espeak-ng pitch (0-99)")
@@ -104,13 +105,18 @@ function(gloop_add_assets)
     endif()
     set(_gloop_image_${name} ${rel})
     set(png ${work}/art/${name}.png)
+    # Backgrounds are soft gradients that fill the screen: half the pixels look the same.
+    set(zoom ${GLOOP_ART_SCALE})
+    if(name MATCHES "(_bg|_background)$")
+      set(zoom ${GLOOP_BACKGROUND_ZOOM})
+    endif()
     add_custom_command(OUTPUT ${png}
-      COMMAND ${GLOOP_RSVG_CONVERT} --zoom ${GLOOP_ART_SCALE} --output ${png} ${svg}
+      COMMAND ${GLOOP_RSVG_CONVERT} --zoom ${zoom} --output ${png} ${svg}
       DEPENDS ${svg}
       COMMENT "Rasterising ${rel}"
       VERBATIM)
     list(APPEND pngs ${png})
-    string(APPEND list_text "${name}\t${png}\t${svg}\n")
+    string(APPEND list_text "${name}\t${png}\t${svg}\t${zoom}\n")
   endforeach()
   gloop_write_if_changed(${work}/atlas_list.txt "${list_text}")
   add_custom_command(OUTPUT ${out}/atlas.json

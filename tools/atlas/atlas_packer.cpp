@@ -116,8 +116,8 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
     RgbaImage image = readPng(in.png);
     // The PNG must be the art at the atlas's resolution; a mismatch means the
     // rasteriser and the packer were given different scales.
-    const double expectW = in.unitsWide * options.pixelsPerUnit;
-    const double expectH = in.unitsHigh * options.pixelsPerUnit;
+    const double expectW = in.unitsWide * options.pixelsPerUnit * in.scale;
+    const double expectH = in.unitsHigh * options.pixelsPerUnit * in.scale;
     if (std::abs(image.width - expectW) > 1.5 || std::abs(image.height - expectH) > 1.5) {
       throw std::runtime_error(in.png.string() + ": is " + std::to_string(image.width) + "x" +
                                std::to_string(image.height) + " px but \"" + in.name + "\" should be about " +

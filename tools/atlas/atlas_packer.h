@@ -17,6 +17,7 @@ struct AtlasInput {
   std::filesystem::path png;
   double unitsWide = 0;
   double unitsHigh = 0;
+  double scale = 1;  // this image's resolution relative to the atlas's (soft backgrounds need less)
 };
 
 struct AtlasOptions {
