@@ -308,11 +308,12 @@ struct TweenSystem::Impl {
   }
 
   void runCompletions() {
-    // Callbacks may add completions' tweens but never completions, so indices stay valid.
+    // Callbacks may start or stop tweens but add no completions; the entry is moved out
+    // in case one clears everything.
     for (size_t i = 0; i < done.size(); ++i) {
       GameObject* target = done[i].target;
       if (!target) continue;
-      const std::string& method = done[i].method;
+      std::string method = std::move(done[i].method);
       for (size_t c = 0; c < target->components().size(); ++c) {
         if (target->destroyed()) break;
         auto* s = dynamic_cast<Script*>(target->components()[c].get());
