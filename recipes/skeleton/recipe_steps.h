@@ -3,6 +3,7 @@
 // runs them: tween callbacks go back to that script's object. Objects are
 // looked up by exact name when a step runs; a missing one is reported (naming
 // the scene, the script and the object) and that action is skipped.
+#include <functional>
 #include <string_view>
 
 #include "platform/object.h"
@@ -26,6 +27,12 @@ void stopParticles(const Script& self, std::string_view name);
 void playAnimation(const Script& self, std::string_view name);
 void stopAnimation(const Script& self, std::string_view name);
 void setLocal(const Script& self, std::string_view name, double x, double y);
+
+// Asks for a tween `delay` s from now. The tween system lets a new request of
+// the same kind on the same object replace one that is still waiting in its
+// delay, so two back-to-back moves (down, then up) are asked for one after the
+// other rather than in the same frame.
+void later(Script& self, double delay, std::function<void()> request);
 
 // The scene's drag component on an object.
 void addDrag(GameObject& item, DragKind kind);
