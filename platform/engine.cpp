@@ -262,16 +262,21 @@ void Engine::step(double dt) {
   dt_ = dt;
   elapsed_ += dt;
   ++frame_;
-  runStarts();
-  pointerStep();
-  runUpdates();
-  runTimers();
-  ads_.step(dt);
-  tweens_.step(dt);
-  triggerStep();
-  sweep();
-  input_.endFrame();
-  applyPendingLoad();
+  try {
+    runStarts();
+    pointerStep();
+    runUpdates();
+    runTimers();
+    ads_.step(dt);
+    tweens_.step(dt);
+    triggerStep();
+    sweep();
+    input_.endFrame();
+    applyPendingLoad();
+  } catch (const std::exception& e) {
+    // A script that meets something its scene lacks stops the run with a clear line, not a crash.
+    fail(std::string("scene \"") + sceneName_ + "\": " + e.what());
+  }
 }
 
 void Engine::runStarts() {

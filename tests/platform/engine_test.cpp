@@ -212,3 +212,25 @@ TEST_F(EngineTest, RandomNumbersRepeatForTheSameSeed) {
 
 }  // namespace
 }  // namespace gloop::testing
+
+namespace gloop::testing {
+namespace {
+
+class Thrower : public ScriptOf<Thrower> {
+ public:
+  static constexpr std::string_view kType = "Thrower";
+  void update() override { throw std::runtime_error("no object \"Arrow\""); }
+};
+
+TEST(EngineFaults, AScriptThatThrowsStopsTheRunWithAnErrorNamingTheScene) {
+  EngineFixture f;
+  f.scripts.add<Thrower>();
+  f.addScene("floorslim", R"({"objects": [{"name": "FloorSlime", "scripts": [{"type": "Thrower"}]}]})");
+  f.boot();
+  f.frames(3);
+  EXPECT_TRUE(f.engine->failed());
+  EXPECT_EQ(f.recorder.count("error scene \"floorslim\": no object \"Arrow\""), 1);
+}
+
+}  // namespace
+}  // namespace gloop::testing
