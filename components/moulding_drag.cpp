@@ -1,6 +1,8 @@
 // The shaping step: each drag frame of the scaler inside the mould's zone adds
 // 0.005 to alpha; the 200th such frame finishes the mould.
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "components/drag.h"
@@ -20,8 +22,17 @@ std::function<int()>& mouldSource() {
 // Shortest text that reads back as the same double (1.0000000000000007).
 std::string exact(double v) {
   char buf[32];
+#if defined(__EMSCRIPTEN__)
+  // Emscripten's libc++ has no std::to_chars for double: the shortest %g that reads back.
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+#else
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#endif
 }
 
 }  // namespace
