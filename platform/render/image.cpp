@@ -59,6 +59,18 @@ std::string shotPath(const std::string& dir, std::string_view name) {
   return dir + "/" + std::string(name) + ".png";
 }
 
+std::vector<std::uint8_t> encodePng(const Image& image) {
+  std::vector<std::uint8_t> out;
+  auto append = [](void* ctx, void* data, int size) {
+    auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+    auto* d = static_cast<std::uint8_t*>(data);
+    v->insert(v->end(), d, d + size);
+  };
+  if (!stbi_write_png_to_func(append, &out, image.w, image.h, 4, image.rgba.data(), image.w * 4))
+    throw std::runtime_error("cannot encode a PNG image");
+  return out;
+}
+
 void writePng(const std::string& path, const Image& image) {
   if (!stbi_write_png(path.c_str(), image.w, image.h, 4, image.rgba.data(), image.w * 4))
     throw std::runtime_error("cannot write the image " + path);

@@ -19,6 +19,8 @@ struct Image {
 Image loadPremultipliedPng(const std::string& path);
 // Throws std::runtime_error naming the file.
 void writePng(const std::string& path, const Image& image);
+// The PNG file's bytes (for the page, which has no folder to write to).
+std::vector<std::uint8_t> encodePng(const Image& image);
 void premultiply(Image& image);
 
 // DIR/NAME.png for a scenario's `shot NAME`. NAME is letters, digits, '_', '-'

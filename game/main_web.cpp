@@ -1,0 +1,166 @@
+// gloop-web: the game on the page (WebGL 1, html5.h input, OpenAL, local storage).
+// With `--scenario FILE` (the page passes ?scenario=NAME or ?scenario_text=...)
+// it first plays the scenario, hands each `shot NAME` to the page as PNG bytes
+// (window.gloopShots[NAME]) and then goes on as the game.
+#include <emscripten.h>
+
+// EM_ASM blocks name their arguments $0, $1, ...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/session.h"
+#include "platform/backend/sdl/openal_audio.h"
+#include "platform/backend/web/local_storage_medium.h"
+#include "platform/backend/web/web_page.h"
+#include "platform/render/gl_gpu.h"
+#include "platform/render/renderer.h"
+#include "tools/scenario/runner.h"
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+
+void tellPage(const char* what, const std::string& text) {
+  EM_ASM(
+      {
+        if (window.gloopEvent) window.gloopEvent(UTF8ToString($0), UTF8ToString($1));
+      },
+      what, text.c_str());
+}
+
+class WebGame {
+ public:
+  WebGame()
+      : page_("#canvas"), renderer_(gpu_), audio_(std::string(kAssets) + "/audio", [](std::string_view l) {
+          std::cerr << "gloop: " << l << std::endl;
+        }) {
+    renderer_.loadAtlas(kAssets);
+    renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
+  }
+
+  // Plays the scenario at once (the page shows nothing meanwhile) and keeps its
+  // session for the game that follows.
+  int playScenario(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read the scenario " + file);
+    scenario_ = gloop::parseScenario(in);
+    gloop::SessionOptions options;
+    options.assetsDir = kAssets;
+    gloop::RunnerHooks hooks;
+    hooks.frame = [this](gloop::GameSession& s) {
+      if (!listening_) s.out().add(&audio_);
+      listening_ = true;
+    };
+    hooks.shot = [this](gloop::GameSession& s, const std::string& name) {
+      try {
+        gloop::shotPath("", name);  // the same names as the desktop accepts
+        draw(s);
+        std::vector<std::uint8_t> png = gloop::encodePng(renderer_.screenshot());
+        EM_ASM(
+            { (window.gloopShots = window.gloopShots || {})[UTF8ToString($0)] = HEAPU8.slice($1, $1 + $2); },
+            name.c_str(), png.data(), png.size());
+      } catch (const std::exception& e) {
+        std::cerr << "gloop: " << e.what() << std::endl;
+      }
+    };
+    runner_ = std::make_unique<gloop::ScenarioRunner>(scenario_, options, std::cout, hooks);
+    int status = runner_->run();
+    if (runner_->session().engine().failed()) return status;
+    session_ = &runner_->session();
+    session_->out().add(&page_);
+    return status;
+  }
+
+  void startGame() {
+    gloop::SessionOptions options;
+    options.assetsDir = kAssets;
+    options.headless = false;  // the interstitial card waits for a tap
+    options.storeMedium = [] { return std::make_unique<gloop::LocalStorageMedium>(); };
+    own_ = std::make_unique<gloop::GameSession>(options, page_);
+    session_ = own_.get();
+    session_->out().add(&audio_);
+    session_->out().add(&page_);
+    session_->start();
+  }
+
+  void frame() {
+    if (!session_ || stopped_) return;
+    gloop::Engine& engine = session_->engine();
+    bool hidden = false;
+    if (page_.takeHidden(hidden)) hidden ? audio_.pause() : audio_.resume();
+    page_.drain(engine.input(), renderer_.camera(), &session_->sdk());
+    double now = emscripten_get_now() / 1000.0;
+    // Real frame time, clamped so a tab coming back is one slow frame, not a jump.
+    double dt = last_ < 0 ? 1.0 / 60 : std::min(std::max(now - last_, 0.0), 0.1);
+    last_ = now;
+    engine.step(dt);
+    if (engine.failed()) {
+      stopped_ = true;
+      tellPage("fail", engine.failure());
+      return;
+    }
+    if (engine.quitting()) {
+      stopped_ = true;
+      return;
+    }
+    draw(*session_);
+    if (frames_++ == 0) tellPage("firstFrame", std::to_string(emscripten_get_now()));
+  }
+
+ private:
+  void draw(gloop::GameSession& s) {
+    int w = 1, h = 1;
+    page_.fitCanvas(w, h);
+    renderer_.resize(w, h);
+    renderer_.draw(s.engine(), &s.sdk());
+  }
+
+  gloop::WebPage page_;
+  gloop::GlGpu gpu_;
+  gloop::Renderer renderer_;
+  gloop::OpenAlAudio audio_;
+  gloop::Scenario scenario_;
+  std::unique_ptr<gloop::ScenarioRunner> runner_;
+  std::unique_ptr<gloop::GameSession> own_;
+  gloop::GameSession* session_ = nullptr;
+  double last_ = -1;
+  long long frames_ = 0;
+  bool stopped_ = false;
+  bool listening_ = false;
+};
+
+void frame(void* game) { static_cast<WebGame*>(game)->frame(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> scenario;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--scenario" && i + 1 < argc)
+      scenario = argv[++i];
+    else
+      std::cerr << "gloop: unknown argument " << arg << std::endl;
+  }
+  try {
+    auto* game = new WebGame();  // lives as long as the page
+    if (scenario) {
+      int status = game->playScenario(*scenario);
+      tellPage("scenarioDone", std::to_string(status));
+    } else {
+      game->startGame();
+    }
+    emscripten_set_main_loop_arg(frame, game, 0, false);
+  } catch (const std::exception& e) {
+    std::cerr << "gloop: " << e.what() << std::endl;
+    tellPage("fail", e.what());
+    return 1;
+  }
+  return 0;
+}

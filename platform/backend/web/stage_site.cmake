@@ -1,0 +1,57 @@
+# Puts the page together: our index.html, manifest and service worker beside
+# the code and the data, with the service worker's cache named after a hash of
+# what it caches (a new build is a new cache), and icons made from the art.
+# cmake -DBIN=... -DDATA=... -DSRC=web -DOUT=site -DICON=art.svg -DRSVG=rsvg-convert -P stage_site.cmake
+foreach(v BIN DATA SRC OUT ICON RSVG)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "stage_site.cmake: -D${v}= is missing")
+  endif()
+endforeach()
+if(NOT EXISTS ${ICON})
+  message(FATAL_ERROR "${ICON}: the page's icon art is missing (set GLOOP_WEB_ICON_ART)")
+endif()
+file(MAKE_DIRECTORY ${OUT}/icons)
+
+set(built ${BIN}/gloop-web.js ${BIN}/gloop-web.wasm ${DATA}/gloop-data.js ${DATA}/gloop-data.data)
+foreach(f IN LISTS built)
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "${f} is missing: build gloop-web and gloop_web_data first")
+  endif()
+  file(COPY ${f} DESTINATION ${OUT})
+endforeach()
+foreach(f index.html manifest.webmanifest page.js page.css)
+  if(NOT EXISTS ${SRC}/${f})
+    message(FATAL_ERROR "${SRC}/${f} is missing")
+  endif()
+  file(COPY ${SRC}/${f} DESTINATION ${OUT})
+endforeach()
+
+foreach(size 192 512)
+  set(png ${OUT}/icons/icon-${size}.png)
+  if(NOT EXISTS ${png} OR ${ICON} IS_NEWER_THAN ${png})
+    execute_process(COMMAND ${RSVG} --width ${size} --height ${size} --keep-aspect-ratio
+                            "--background-color=#ffe4f3" --output ${png} ${ICON}
+                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "rsvg-convert could not make ${png} from ${ICON}: ${err}")
+    endif()
+  endif()
+endforeach()
+
+set(cached index.html page.js page.css manifest.webmanifest gloop-web.js gloop-web.wasm gloop-data.js
+    gloop-data.data icons/icon-192.png icons/icon-512.png)
+set(hashes "")
+foreach(f IN LISTS cached)
+  file(SHA256 ${OUT}/${f} h)
+  string(APPEND hashes "${h}")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 GLOOP_BUILD)
+set(files "")
+foreach(f IN LISTS cached)
+  string(APPEND files "  \"./${f}\",\n")
+endforeach()
+set(GLOOP_CACHED_FILES "${files}")
+configure_file(${SRC}/sw.js ${OUT}/sw.js @ONLY)
+file(WRITE ${OUT}/build.txt "${GLOOP_BUILD}\n")
+message(STATUS "page ${GLOOP_BUILD} in ${OUT}")

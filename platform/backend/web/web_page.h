@@ -1,0 +1,75 @@
+#pragma once
+// The page around the game: the canvas (filling the page at devicePixelRatio)
+// with its WebGL 1 context, touch and mouse as one pointer, Escape and the
+// phone's back gesture as Key::Escape, audio unlocked by the first gesture,
+// landscape requested where the browser allows it, and the game's platform
+// services (network from navigator.onLine, links through window.open).
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace gloop {
+
+class Camera;
+class AdsSdk;
+
+class WebPage : public Host, public Listener {
+ public:
+  // Makes the WebGL context current on `canvas` ("#canvas"); throws
+  // std::runtime_error when the browser gives none.
+  explicit WebPage(std::string canvas);
+  ~WebPage() override;
+  WebPage(const WebPage&) = delete;
+  WebPage& operator=(const WebPage&) = delete;
+
+  // Sizes the canvas to its CSS box times the pixel ratio; returns its pixels.
+  void fitCanvas(int& w, int& h);
+  // Hands the pointer and key events since the last call to the game.
+  void drain(Input& input, const Camera& camera, AdsSdk* ads);
+  // The page was hidden or shown again since the last call.
+  bool takeHidden(bool& hidden);
+
+  bool networkReachable() const override;
+  void onScene(std::string_view name) override;
+  void onOpen(std::string_view url) override;
+  void onOrientation(std::string_view orientation) override;
+  void onCursorVisible(bool visible) override;
+  void onLog(std::string_view line) override;
+  void onError(std::string_view text) override;
+  void onQuit() override;
+
+  // Called from the page's scripts and html5.h callbacks.
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+  struct Event {
+    Kind kind;
+    int finger;
+    double x, y;  // CSS pixels in the canvas
+  };
+  void push(Event e) { queue_.push_back(e); }
+  void gesture();  // a user gesture: unlock audio, ask for fullscreen landscape on touch
+  void touchGesture() { touchSeen_ = true; }
+  void visibility(bool hidden) {
+    hiddenChanged_ = true;
+    hidden_ = hidden;
+  }
+  static WebPage* current() { return current_; }
+
+ private:
+  void pointer(Kind kind, int finger, Vec2 world, Input& input, AdsSdk* ads);
+
+  static WebPage* current_;
+  std::string canvas_;
+  int context_ = 0;
+  std::vector<Event> queue_;
+  bool cardPress_ = false;
+  bool historyPushed_ = false;
+  bool touchSeen_ = false, askedFullscreen_ = false, lockedOrientation_ = false;
+  bool hiddenChanged_ = false, hidden_ = false;
+  double cssW_ = 1, cssH_ = 1, ratio_ = 1;
+};
+
+}  // namespace gloop

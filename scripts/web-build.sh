@@ -1,0 +1,10 @@
+#!/bin/sh
+# Builds the page with Debian's Emscripten into build/web/site (the "web" preset).
+set -eu
+cd "$(dirname "$0")/.."
+command -v emcc >/dev/null || { echo "web-build: emcc is missing: apt-get install emscripten" >&2; exit 1; }
+# emcc needs Debian's node modules (acorn and friends).
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+cmake --preset web >/dev/null
+cmake --build --preset web
+echo "web-build: the page is in build/web/site (serve it with scripts/web-serve.sh)"
