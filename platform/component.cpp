@@ -14,10 +14,12 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   bool active = owner_ && owner_->activeInHierarchy() && !removed_;
   enabled_ = on;
-  if (!active || !started_) return;
+  if (!active) return;
+  // Switching on reaches a component even before its start (an authored-off animator
+  // switched on plays); switching off only matters once it has started.
   if (on)
     onEnable();
-  else
+  else if (started_)
     onDisable();
 }
 

@@ -234,3 +234,24 @@ TEST(EngineFaults, AScriptThatThrowsStopsTheRunWithAnErrorNamingTheScene) {
 
 }  // namespace
 }  // namespace gloop::testing
+
+namespace gloop::testing {
+namespace {
+
+TEST(Animators, AnAuthoredOffAnimatorSwitchedOnPlaysItsClip) {
+  EngineFixture f;
+  f.addScene("s", R"({"objects": [{"name": "Play", "sprite": {"image": "a"},
+      "animator": {"clip": ["a", "b"], "fps": 10, "enabled": false}}]})");
+  f.boot();
+  auto* anim = f.object("Play").get<Animator>();
+  EXPECT_FALSE(anim->animating());
+  anim->setEnabled(true);  // before the scene's first frame
+  f.seconds(0.15);
+  EXPECT_TRUE(anim->animating());
+  EXPECT_EQ(f.object("Play").get<Sprite>()->frame, "b");
+  anim->stop();
+  EXPECT_FALSE(anim->animating());
+}
+
+}  // namespace
+}  // namespace gloop::testing
