@@ -17,8 +17,8 @@ namespace {
 EM_JS(char*, gloop_storage_get, (const char* key, int* present), {
   try {
     var v = window.localStorage.getItem(UTF8ToString(key));
-    HEAP32[present >> 2] = v == = null ? 0 : 1;
-    if (v == = null) v = "";
+    HEAP32[present >> 2] = v == null ? 0 : 1;
+    if (v == null) v = "";
     var n = lengthBytesUTF8(v) + 1;
     var p = _malloc(n);
     stringToUTF8(v, p, n);

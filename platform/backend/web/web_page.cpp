@@ -189,9 +189,10 @@ void WebPage::gesture() {
     });
   }
   // Browsers keep audio suspended until a gesture; Emscripten's OpenAL holds the context.
+  // (EM_ASM passes its JavaScript as C++ tokens: == and != only, never three.)
   EM_ASM({
-    if (typeof AL != = "undefined" && AL.currentCtx&& AL.currentCtx.audioCtx&& AL.currentCtx.audioCtx.state !=
-        = "running")
+    if (typeof AL != "undefined" && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state != "running")
       AL.currentCtx.audioCtx.resume();
   });
   if (touchSeen_ && !askedFullscreen_) {
