@@ -8,6 +8,20 @@
 
 namespace gloop {
 
+namespace {
+// "Coconut/lock": a child by name below an object found by name.
+GameObject* findPath(Engine& e, const std::string& path) {
+  size_t slash = path.find('/');
+  GameObject* o = e.find(path.substr(0, slash));
+  while (o && slash != std::string::npos) {
+    size_t next = path.find('/', slash + 1);
+    o = o->findChild(path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1));
+    slash = next;
+  }
+  return o;
+}
+}  // namespace
+
 ScenarioRunner::ScenarioRunner(const Scenario& scenario, SessionOptions options, std::ostream& out,
                                RunnerHooks hooks)
     : scenario_(scenario),
@@ -80,7 +94,7 @@ bool ScenarioRunner::resolve(const std::string& t, Vec2& out, int line) {
       return true;
     }
   } else {
-    obj = e.find(t);
+    obj = findPath(e, t);
   }
   if (!obj) {
     fault("line " + std::to_string(line) + ": no target \"" + t + "\" in scene \"" + e.sceneName() + "\"");
@@ -150,7 +164,7 @@ bool ScenarioRunner::command(const Command& c) {
   }
   if (c.verb == "dump") {
     for (const std::string& name : a) {
-      GameObject* o = session_->engine().find(name);
+      GameObject* o = findPath(session_->engine(), name);
       if (o) printer_.raw("\"dump\":" + jsonString(name) + "," + dumpFields(session_->engine(), *o));
       else printer_.raw("\"dump\":" + jsonString(name) + ",\"missing\":true");
     }
