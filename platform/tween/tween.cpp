@@ -29,6 +29,8 @@
 //   axis, and only for the axes it drives), so motions on one object add up: a punch on
 //   top of a move shakes the object along the moving path. When nothing else touched an
 //   axis the tween's value is written exactly, so a plain move ends exactly on target.
+// - Two tweens of one operation on one object clash when the second starts (its delay
+//   over), not when it is asked for; see settleConflict.
 // - Completion callbacks run after every tween has been updated; they may start, stop
 //   or pause tweens of any object.
 
@@ -307,6 +309,22 @@ struct TweenSystem::Impl {
     apply(t, t.reverse ? 1 - p : p);
   }
 
+  // One tween per operation and object, judged when a tween starts (its delay over)
+  // against the ones already running: an identical request leaves the running one be,
+  // a different one replaces it. Tweens still waiting in their delay do not clash, so
+  // "tilt, then tilt back after a while" can be asked for in one go.
+  bool settleConflict(Tween& t) {
+    for (Tween& other : tweens) {
+      if (&other == &t || other.dead || !other.started || other.obj != t.obj || other.op != t.op) continue;
+      if (other.request == t.request) {
+        kill(t);
+        return false;
+      }
+      kill(other);
+    }
+    return true;
+  }
+
   void runCompletions() {
     // Callbacks may start or stop tweens but add no completions; the entry is moved out
     // in case one clears everything.
@@ -435,14 +453,6 @@ void TweenSystem::add(GameObject& obj, TweenOp op, const TweenRequest& request) 
     t.axes = 7;
   }
 
-  // One tween per operation and object: an identical request leaves the running one be.
-  if (m.mentions(obj)) {
-    for (Tween& other : m.tweens) {
-      if (other.dead || other.obj != &obj || other.op != op) continue;
-      if (other.request == t.request) return;
-      m.kill(other);
-    }
-  }
   m.ref(t.obj, 1);
   if (t.completeTarget != t.obj) m.ref(t.completeTarget, 1);
   m.tweens.push_back(std::move(t));
@@ -485,6 +495,7 @@ void TweenSystem::step(double dt) {
       t.delay -= adv;
       if (t.delay > kEps) continue;
       adv = std::max(0.0, -t.delay);
+      if (!m.settleConflict(t)) continue;
       begin(t);
     }
     t.elapsed += adv;

@@ -51,7 +51,7 @@ TEST_F(TweenTest, RunningFramesAllocateNothing) {
     tween::ScaleTo(parent, {{"y", 2}, {"time", 0.5}, {"oncomplete", "done"}, {"oncompletetarget", &o}});
   }
   TweenSystem& tweens = f.engine->tweens();
-  ASSERT_EQ(tweens.total(), 101);
+  ASSERT_EQ(tweens.total(), 200);  // the parent's requests settle when they start
   for (int i = 0; i < 60; ++i) tweens.step(1.0 / 60);
   ASSERT_EQ(tweens.total(), 100);
   ASSERT_EQ(heard().size(), 1u);

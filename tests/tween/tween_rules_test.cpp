@@ -14,8 +14,9 @@ TEST_F(TweenTest, AnIdenticalRequestIsDroppedInAnyOrderAndSpelling) {
   tween::MoveTo(o, {{"x", 3}, {"time", 1}, {"easetype", "linear"}});
   run(0.5);
   tween::MoveTo(o, {{"easeType", "linear"}, {"time", 1.0}, {"x", 3}});
+  run(1.0 / 60);  // settled when the new one starts
   EXPECT_EQ(tweens().count(o), 1);
-  run(0.5);  // still the first one: it ends on its own schedule
+  run(0.5 - 1.0 / 60);  // still the first one: it ends on its own schedule
   EXPECT_NEAR(o.position().x, 3, 1e-12);
   EXPECT_EQ(tweens().count(o), 0);
 }
@@ -26,9 +27,11 @@ TEST_F(TweenTest, ARequestThatDiffersReplacesTheRunningOne) {
   o.add<Finisher>();
   run(0.5);
   tween::MoveTo(o, {{"x", 5}, {"time", 1}, {"easetype", "linear"}});
-  EXPECT_EQ(tweens().count(o), 1);
   run(0.5);
-  EXPECT_NEAR(o.position().x, 1.5 + 3.5 * 0.5, 1e-9);  // from where the first one was
+  EXPECT_EQ(tweens().count(o), 1);
+  // The first one moved in the frame the second started; the second goes on from there.
+  double from = 1.5 + 3.0 / 60;
+  EXPECT_NEAR(o.position().x, from + (5 - from) * 0.5, 1e-9);
   run(0.5);
   EXPECT_NEAR(o.position().x, 5, 1e-12);
   EXPECT_EQ(heard(), Lines{});  // the dropped one never completes
@@ -46,16 +49,30 @@ TEST_F(TweenTest, ReplacementIsPerOperationAndPerObject) {
   tween::RotateBy(a, {{"z", 90}});
   EXPECT_EQ(tweens().count(a), 5);
   EXPECT_EQ(tweens().count(b), 1);
-  // A tween waiting in its delay counts as running too.
+  // Tweens waiting in their delay do not clash: they settle as each one starts,
+  // in the order they were asked for (the identical one is dropped, the last one wins).
   GameObject& c = f.make("C");
   tween::MoveTo(c, {{"x", 1}, {"delay", 1}});
   tween::MoveTo(c, {{"x", 1}, {"delay", 1}});
-  EXPECT_EQ(tweens().count(c), 1);
   tween::MoveTo(c, {{"x", 2}, {"delay", 1}});
+  EXPECT_EQ(tweens().count(c), 3);
+  EXPECT_EQ(tweens().total(), 9);
+  run(1 + 1.0 / 60);
   EXPECT_EQ(tweens().count(c), 1);
-  EXPECT_EQ(tweens().total(), 7);
   run(2);
   EXPECT_NEAR(c.position().x, 2, 1e-12);
+}
+
+TEST_F(TweenTest, ASecondTweenOfOneKindWaitingInItsDelayRunsAfterTheFirst) {
+  // A bottle tilts to pour, then tilts back once the pouring is done.
+  GameObject& bottle = f.make("GlueBottel");
+  tween::RotateTo(bottle, {{"z", 90}, {"time", 0.5}, {"easetype", "linear"}});
+  tween::RotateTo(bottle, {{"z", 0}, {"time", 0.5}, {"delay", 2}, {"easetype", "linear"}});
+  run(1);
+  EXPECT_NEAR(bottle.euler().z, 90, 1e-9);
+  run(1.75);
+  EXPECT_NEAR(bottle.euler().z, 0, 1e-9);
+  EXPECT_EQ(tweens().count(bottle), 0);
 }
 
 TEST_F(TweenTest, PauseResumeAndStopActOnAllTweensOfOneObject) {
