@@ -25,7 +25,9 @@ constexpr Pair kPairs[] = {{"item1", "01", "amazing"},
 
 }  // namespace
 
-void Placing::describe(Describe<Placing>& d) { d.method("bgbnd", &Placing::bgbnd).field("name1", &Placing::name1); }
+void Placing::describe(Describe<Placing>& d) {
+  d.method("bgbnd", &Placing::bgbnd).field("name1", &Placing::name1);
+}
 
 void Placing::onTriggerEnter(GameObject& other) {
   GameManager& gm = GameManager::Instance();

@@ -1,7 +1,7 @@
 #pragma once
 // Scene objects and their parts, found by exact name when a step runs. A
-// missing one is an authoring fault of the scene file: it is reported with the
-// scene and the object's name, and stops the step.
+// missing one is an authoring fault of the scene file: the step throws, and the
+// engine stops the run with a line naming the scene and the object.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,11 +16,7 @@ class MissingPart : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] inline void missing(Engine& e, const std::string& what) {
-  std::string text = "scene \"" + e.sceneName() + "\": " + what;
-  e.events().onError(text);
-  throw MissingPart(text);
-}
+[[noreturn]] inline void missing(Engine& /*e*/, const std::string& what) { throw MissingPart(what); }
 
 inline GameObject& object(const Component& by, std::string_view name) {
   GameObject* o = by.engine().find(name);

@@ -1,0 +1,91 @@
+// What the scenarios cannot set up: state left by an earlier visit, a stream
+// of a bowl not in play, and a scene missing an object that a step names.
+#include <fstream>
+#include <sstream>
+
+#include "platform/parts.h"
+#include "shell/game_manager.h"
+#include "tests/support/engine_fixture.h"
+
+namespace gloop::testing {
+namespace {
+
+std::string sceneText(const std::string& name) {
+  std::ifstream in(std::string(GLOOP_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FinishingScene : public ::testing::Test {
+ protected:
+  void boot(const std::string& name) {
+    f.addScene(name, sceneText(name));
+    f.boot(name);
+    f.frames(1);
+  }
+  EngineFixture f;
+};
+
+TEST_F(FinishingScene, FreezerStartsWithTheBowlOutsideWhateverAnEarlierVisitLeft) {
+  f.addScene("mainmenu", R"({"objects": []})");
+  GameManager::Instance().freezerbtn = true;
+  boot("coconutfreezing");
+  EXPECT_FALSE(GameManager::Instance().freezerbtn);
+
+  // So the first tap opens the door and offers the bowl, rather than starting the clock.
+  f.object("Ldoor").get<TapButton>()->fire();
+  f.seconds(1);
+  EXPECT_NEAR(f.object("Ldoor").localPosition().x, -0.41, 1e-9);
+  EXPECT_NE(f.object("Bowl").getByType("floor_drag"), nullptr);
+  EXPECT_EQ(f.engine->tweens().count(f.object("needle1")), 0);
+}
+
+TEST_F(FinishingScene, OnlyTheStreamOfTheBowlInPlayPours) {
+  f.addScene("mainmenu", R"({"objects": []})");
+  boot("mixing");
+  f.seconds(1.6);
+  ASSERT_EQ(GameManager::Instance().bowlcount, 1);
+
+  // Bowl 2's stream reaches the big bowl while bowl 1 is in play: ignored.
+  GameObject& stream2 = f.object("22");
+  stream2.get<BoxCollider>()->setEnabled(true);
+  stream2.setPosition(f.object("Box").position());
+  f.seconds(2);
+  EXPECT_EQ(f.object("Bowl2").get<Sprite>()->order, 12);
+  EXPECT_EQ(f.engine->tweens().count(f.object("Bowl2")), 0);
+  EXPECT_EQ(f.engine->tweens().count(f.object("b2")), 0);
+  EXPECT_TRUE(stream2.get<BoxCollider>()->enabled());
+  EXPECT_EQ(GameManager::Instance().bowlcount, 1);
+}
+
+TEST_F(FinishingScene, AnEntryIntoABowlTriggerNotNamedBoxTouchesNothing) {
+  f.addScene("mainmenu", R"({"objects": []})");
+  boot("mixing");
+  f.seconds(1.6);
+  f.object("Arrow").get<Sprite>()->show();
+  f.object("Box").setName("OtherBox");
+  GameObject& stream1 = f.object("11");
+  stream1.setPosition(f.object("OtherBox").position());
+  f.frames(2);
+  EXPECT_EQ(f.object("Arrow").get<Sprite>()->color, Color::shown());
+  EXPECT_NE(f.object("Bowl1").getByType("final_drag"), nullptr);
+  EXPECT_TRUE(stream1.get<BoxCollider>()->enabled());
+}
+
+TEST_F(FinishingScene, AMissingObjectIsReportedByNameAndScene) {
+  f.addScene("mainmenu", R"({"objects": []})");
+  std::string text = sceneText("mixing");
+  // The first colour bowl is gone from the file.
+  auto at = text.find("\"name\": \"Bowl1\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 15, "\"name\": \"BowlX\"");
+  f.addScene("mixing", text);
+  f.boot("mixing");
+  f.frames(2);
+  EXPECT_TRUE(f.engine->failed());
+  EXPECT_TRUE(f.recorder.has("error scene \"mixing\": no object \"Bowl1\""));
+}
+
+}  // namespace
+}  // namespace gloop::testing
