@@ -35,10 +35,8 @@ void clearpouring::pourGlue() {
                             {"oncomplete", "gluepart"}, {"oncompletetarget", me}});
   tween::ScaleTo(*layer, {{"x", 1}, {"y", 1}, {"time", 2}, {"delay", 1.5}, {"easetype", "linear"},
                           {"oncomplete", "Stopgluepart"}, {"oncompletetarget", me}});
-  later(*this, 3.5, [bottle, me] {
-    tween::RotateTo(*bottle, {{"z", 0}, {"time", 1}, {"delay", 0}, {"easetype", "linear"},
-                              {"oncomplete", ""}, {"oncompletetarget", me}});
-  });
+  tween::RotateTo(*bottle, {{"z", 0}, {"time", 1}, {"delay", 3.5}, {"easetype", "linear"},
+                            {"oncomplete", ""}, {"oncompletetarget", me}});
   exitSlide(*this, "GlueBottel", 4.5, "awayitem");
 }
 

@@ -28,10 +28,8 @@ void spoonwork::onTriggerEnter(GameObject& other) {
     GameObject* me = &gameObject();
     tween::MoveTo(*spoon, {{"x", 1.988504}, {"y", -1.13}, {"time", 0.5}, {"delay", 0.5}, {"easetype", "linear"},
                            {"oncomplete", "showfloor"}, {"oncompletetarget", me}});
-    later(*this, 1.5, [spoon, me] {
-      tween::MoveTo(*spoon, {{"x", 1.988504}, {"y", -0.6440702}, {"time", 0.5}, {"delay", 0},
-                             {"easetype", "linear"}, {"oncomplete", "add_drag"}, {"oncompletetarget", me}});
-    });
+    tween::MoveTo(*spoon, {{"x", 1.988504}, {"y", -0.6440702}, {"time", 0.5}, {"delay", 1.5},
+                           {"easetype", "linear"}, {"oncomplete", "add_drag"}, {"oncompletetarget", me}});
   }
   if (auto* m = need(*this, "FloorSlime"))
     if (auto* s = m->get<floorslim>()) s->downArrow(-1.16f, 0.75f);

@@ -72,10 +72,6 @@ void setLocal(const Script& self, std::string_view name, double x, double y) {
   if (auto* o = need(self, name)) o->setLocalPosition({x, y, 0});
 }
 
-void later(Script& self, double delay, std::function<void()> request) {
-  self.engine().schedule(self, delay, std::move(request), false);
-}
-
 void addDrag(GameObject& item, DragKind kind) {
   if (kind == DragKind::Clear) item.add<clear_drag>();
   else item.add<floor_drag>();

@@ -28,12 +28,6 @@ void playAnimation(const Script& self, std::string_view name);
 void stopAnimation(const Script& self, std::string_view name);
 void setLocal(const Script& self, std::string_view name, double x, double y);
 
-// Asks for a tween `delay` s from now. The tween system lets a new request of
-// the same kind on the same object replace one that is still waiting in its
-// delay, so two back-to-back moves (down, then up) are asked for one after the
-// other rather than in the same frame.
-void later(Script& self, double delay, std::function<void()> request);
-
 // The scene's drag component on an object.
 void addDrag(GameObject& item, DragKind kind);
 void removeDrag(GameObject& item, DragKind kind);
