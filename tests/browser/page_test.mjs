@@ -1,0 +1,181 @@
+// The page in Debian's chromium (headless, software WebGL): it draws, plays a
+// scenario from its URL, answers a touch drag, turns the back gesture into
+// Escape and starts again offline.
+//   node page_test.mjs SITE_DIR [SHOTS_DIR]
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { changedShare, colourCount, decodePng } from "./png.mjs";
+
+const site = path.resolve(process.argv[2] ?? "../../build/web/site");
+const shots = path.resolve(process.argv[3] ?? path.join(site, "..", "browser-shots"));
+fs.mkdirSync(shots, { recursive: true });
+if (!fs.existsSync(path.join(site, "index.html"))) {
+  console.error(`page_test: no page in ${site}: run scripts/web-build.sh first`);
+  process.exit(77);
+}
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
+  ".json": "application/json", ".webmanifest": "application/manifest+json", ".css": "text/css", ".png": "image/png",
+  ".data": "application/octet-stream", ".scenario": "text/plain", ".txt": "text/plain" };
+
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(root)) return res.writeHead(403).end();
+    if (file.endsWith(path.sep)) file = path.join(file, "index.html");
+    fs.readFile(file, (err, body) => {
+      if (err) return res.writeHead(404).end();
+      res.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" }).end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("chromium is not on PATH: apt-get install chromium");
+}
+
+const server = await serve(site);
+const origin = `http://localhost:${server.address().port}/`;
+const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+  args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
+const results = [];
+
+async function test(name, body) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  const page = await context.newPage();
+  const pageErrors = [];
+  page.on("pageerror", (e) => pageErrors.push(e.message));
+  try {
+    await body(page, context);
+    assert.deepEqual(pageErrors, [], "errors on the page");
+    results.push([name, "ok"]);
+  } catch (e) {
+    results.push([name, "FAILED: " + (e.stack ?? e)]);
+    await page.screenshot({ path: path.join(shots, `failed-${name.replace(/\W+/g, "_")}.png`) }).catch(() => {});
+  } finally {
+    await context.close();
+  }
+}
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.gloop && (window.gloop.firstFrameMs || window.gloop.failure), null,
+    { timeout: 60000 });
+  const failure = await page.evaluate(() => window.gloop.failure);
+  assert.equal(failure, undefined, "the page failed to start");
+}
+
+async function screenshot(page, name) {
+  const png = await page.screenshot({ path: path.join(shots, name + ".png") });
+  return decodePng(png);
+}
+
+// World units to CSS pixels of the 1280x720 page (6 units high, 16:9).
+const toPage = ([x, y]) => ({ x: (x / (3 * 1280 / 720) + 1) / 2 * 1280, y: (1 - y / 3) / 2 * 720 });
+
+async function touchDrag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  for (let i = 1; i <= steps; i++) {
+    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
+    await page.waitForTimeout(30);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+const linesAfter = (page, n) => page.evaluate((k) => window.gloop.lines.slice(k), n);
+const scenarioUrl = (text) => origin + "?scenario_text=" + encodeURIComponent(text);
+
+await test("the page draws the main menu", async (page) => {
+  await page.goto(origin);
+  await firstFrame(page);
+  await page.waitForTimeout(1000);
+  const img = await screenshot(page, "web-menu");
+  assert.equal(await page.evaluate(() => window.gloop.scene), "mainmenu");
+  assert.ok(colourCount(img) > 40, `the canvas looks blank (${colourCount(img)} colours)`);
+  const canvas = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
+  assert.deepEqual(canvas, [1280 * canvas[2], 720 * canvas[2], canvas[2]], "canvas fills the page at devicePixelRatio");
+});
+
+await test("a scenario in the URL runs and hands over its shots", async (page) => {
+  await page.goto(scenarioUrl("network on\nstart\nwait 0.5\nshot menu\n"));
+  await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => window.gloop.scenarioStatus), 0);
+  const bytes = await page.evaluate(() => Array.from(window.gloopShots.menu));
+  const img = decodePng(Buffer.from(bytes));
+  fs.writeFileSync(path.join(shots, "web-scenario-menu.png"), Buffer.from(bytes));
+  assert.equal(img.width, 1280);
+  assert.ok(colourCount(img) > 40, "the scenario's shot is blank");
+  assert.ok((await page.evaluate(() => window.gloop.lines)).some((l) => l.includes('"scene":"mainmenu"')));
+});
+
+await test("a touch drag pours the glue", async (page) => {
+  await page.goto(scenarioUrl("store level 3\nstart clearglue\nwait 1.6\ndump GlueBottel Box\n"));
+  await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+  const lines = await page.evaluate(() => window.gloop.lines);
+  const where = (name) => JSON.parse(lines.find((l) => l.includes(`"dump":"${name}"`))).pos;
+  const before = await screenshot(page, "web-glue-before");
+  const seen = lines.length;
+  await touchDrag(page, toPage(where("GlueBottel")), toPage(where("Box")));
+  await page.waitForTimeout(1500);
+  const after = await screenshot(page, "web-glue-pouring");
+  // The bottle poured: the stream ends 3.5 s after the drop with the sparkle pt1.
+  await page.waitForFunction((n) => window.gloop.lines.slice(n).some((l) => l.includes('"particles":"pt1"')), seen,
+    { timeout: 8000 }).catch(async () => {
+    assert.fail("the drop did not pour: " + (await linesAfter(page, seen)).join("\n"));
+  });
+  assert.ok(changedShare(before, after) > 0.01, "the picture did not change after the drag");
+});
+
+await test("the back gesture is Escape", async (page) => {
+  await page.goto(scenarioUrl("store level 1\nstore PRIVACY 1\nnetwork off\nstart selection\nwait 0.5\n"));
+  await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+  const seen = (await page.evaluate(() => window.gloop.lines)).length;
+  await page.mouse.click(640, 700);  // a gesture, so the page's history entry counts
+  await page.waitForTimeout(200);
+  await page.goBack();
+  await page.waitForFunction((n) => window.gloop.lines.slice(n).some((l) => l.includes('"scene":"mainmenu"')), seen,
+    { timeout: 10000 });
+  assert.ok(page.url().startsWith(origin), "the back gesture left the page");
+});
+
+await test("the page starts again offline", async (page, context) => {
+  await page.goto(origin);
+  await firstFrame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => caches.keys()).then((k) => k.length));
+  await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith("gloop-")), null,
+    { timeout: 30000 });
+  await page.waitForFunction(async () => {
+    const keys = await caches.keys();
+    const cache = await caches.open(keys.find((k) => k.startsWith("gloop-")));
+    return (await cache.keys()).length >= 10;
+  }, null, { timeout: 30000 });
+  await context.setOffline(true);
+  await page.reload();
+  await firstFrame(page);
+  assert.equal(await page.evaluate(() => navigator.onLine), false);
+  const img = await screenshot(page, "web-offline");
+  assert.ok(colourCount(img) > 40, "offline, the canvas stays blank");
+});
+
+await browser.close();
+server.close();
+let failed = 0;
+for (const [name, outcome] of results) {
+  console.log(`${outcome === "ok" ? "ok  " : "FAIL"}  ${name}${outcome === "ok" ? "" : "\n" + outcome}`);
+  if (outcome !== "ok") failed++;
+}
+console.log(`${results.length - failed}/${results.length} passed; screenshots in ${shots}`);
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Runs the browser tests against the built page (scripts/web-build.sh makes it).
+#   tests/browser/run.sh [SITE_DIR [SHOTS_DIR]]
+# Exit 77 (a skip for ctest) when there is no page built yet.
+set -eu
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+site="${1:-$root/build/web/site}"
+shots="${2:-$root/build/web/browser-shots}"
+command -v node >/dev/null || { echo "browser tests: node is missing: apt-get install nodejs npm" >&2; exit 1; }
+if [ ! -f "$site/index.html" ]; then
+  echo "browser tests: no page in $site (run scripts/web-build.sh first): skipped" >&2
+  exit 77
+fi
+if [ ! -d "$here/node_modules/playwright-core" ]; then
+  # playwright-core only: the browser is Debian's chromium, never a download.
+  (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
+cd "$here"
+exec node page_test.mjs "$site" "$shots"
