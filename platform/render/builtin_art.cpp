@@ -27,14 +27,14 @@ Image BuiltinArt::make() {
       double r = std::sqrt(dx * dx + dy * dy);
       put(img, half + x, y, std::pow(std::max(0.0, 1 - r), 1.5) * 1.4);
     }
-  // Four-pointed star in the bottom-left cell.
+  // Four-pointed star with a soft glow in the bottom-left cell.
   for (int y = 0; y < half; ++y)
     for (int x = 0; x < half; ++x) {
       double dx = std::abs((x + 0.5 - half / 2.0) / (half / 2.0));
       double dy = std::abs((y + 0.5 - half / 2.0) / (half / 2.0));
-      double d = std::sqrt(dx) + std::sqrt(dy);  // astroid: pointed along the axes
-      double core = 1 - std::sqrt(dx * dx + dy * dy) * 2.2;
-      put(img, x, half + y, std::max((1.0 - d) * 3.0, core));
+      double d = std::pow(std::pow(dx, 0.6) + std::pow(dy, 0.6), 1 / 0.6);  // pointed along the axes
+      double glow = 0.35 * std::max(0.0, 1 - std::sqrt(dx * dx + dy * dy));
+      put(img, x, half + y, std::max(std::clamp((1.0 - d) * 2.5, 0.0, 1.0), glow));
     }
   return img;
 }
