@@ -1,10 +1,12 @@
 #include "finishing/curtain.h"
 
-#include "finishing/scene_parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/ads/ad_service.h"
 #include "shell/loading_bar.h"
 
 namespace gloop::finishing {
+
+using namespace lookup;
 
 bool raiseCurtain(const Script& by, GameObject* loading, GameObject* fill) {
   if (!loading || !fill)

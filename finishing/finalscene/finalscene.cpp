@@ -1,13 +1,14 @@
 #include "finishing/finalscene/finalscene.h"
 
 #include "finishing/curtain.h"
-#include "finishing/scene_parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "shell/game_manager.h"
 
 namespace gloop {
 
 using namespace finishing;
+using namespace lookup;
 
 void finalscene::describe(Describe<finalscene>& d) {
   d.method("aajabtnz", &finalscene::aajabtnz)

@@ -2,13 +2,13 @@
 
 #include "components/drag.h"
 #include "finishing/finalscene/finalscene.h"
-#include "finishing/scene_parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "shell/game_manager.h"
 
 namespace gloop {
 
-using namespace finishing;
+using namespace lookup;
 
 namespace {
 

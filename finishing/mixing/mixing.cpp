@@ -3,13 +3,13 @@
 #include <string>
 
 #include "components/drag.h"
-#include "finishing/scene_parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "shell/game_manager.h"
 
 namespace gloop {
 
-using namespace finishing;
+using namespace lookup;
 
 void mixing::describe(Describe<mixing>& d) {
   d.method("aajabowl", &mixing::aajabowl)

@@ -4,13 +4,13 @@
 
 #include "components/drag.h"
 #include "finishing/mixing/mixing.h"
-#include "finishing/scene_parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "shell/game_manager.h"
 
 namespace gloop {
 
-using namespace finishing;
+using namespace lookup;
 
 namespace {
 

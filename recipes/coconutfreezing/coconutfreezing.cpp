@@ -5,13 +5,13 @@
 #include "platform/ads/ad_service.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
-#include "recipes/coconutfreezing/scene_parts.h"
+#include "platform/scene_lookup.h"
 #include "shell/game_manager.h"
 #include "shell/loading_bar.h"
 
 namespace gloop {
 
-using namespace freezing;
+using namespace lookup;
 
 void coconutfreezing::describe(Describe<coconutfreezing>& d) {
   d.method("doorBtn", &coconutfreezing::doorBtn)

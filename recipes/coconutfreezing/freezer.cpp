@@ -3,12 +3,12 @@
 #include "components/drag.h"
 #include "platform/tween/tween.h"
 #include "recipes/coconutfreezing/coconutfreezing.h"
-#include "recipes/coconutfreezing/scene_parts.h"
+#include "platform/scene_lookup.h"
 #include "shell/game_manager.h"
 
 namespace gloop {
 
-using namespace freezing;
+using namespace lookup;
 
 void freezer::describe(Describe<freezer>& d) { d.method("onbtn", &freezer::onbtn); }
 
