@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <functional>
+#include <future>
 #include <stdexcept>
 
 #include "platform/ads/ads_sdk.h"
@@ -15,15 +17,26 @@ Renderer::Renderer(Gpu& gpu)
 
 void Renderer::loadAtlas(const std::string& dir) {
   Atlas atlas = Atlas::load(dir + "/atlas.json");
-  std::vector<Image> pages;
+  // Decoding a 4096-pixel page takes about half a second: on the desktop the
+  // pages decode side by side (the page has no threads).
+  std::vector<std::function<Image()>> jobs;
   for (const AtlasPage& p : atlas.pages()) {
-    Image img = loadPremultipliedPng(dir + "/" + p.file);
-    if (img.w != p.w || img.h != p.h)
-      throw std::runtime_error(dir + "/" + p.file + ": " + std::to_string(img.w) + "x" +
-                               std::to_string(img.h) + " pixels, atlas.json says " + std::to_string(p.w) +
-                               "x" + std::to_string(p.h));
-    pages.push_back(std::move(img));
+    jobs.emplace_back([path = dir + "/" + p.file, p] {
+      Image img = loadPremultipliedPng(path);
+      if (img.w != p.w || img.h != p.h)
+        throw std::runtime_error(path + ": " + std::to_string(img.w) + "x" + std::to_string(img.h) +
+                                 " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
+      return img;
+    });
   }
+  std::vector<Image> pages;
+#if defined(__EMSCRIPTEN__)
+  for (auto& job : jobs) pages.push_back(job());
+#else
+  std::vector<std::future<Image>> pending;
+  for (auto& job : jobs) pending.push_back(std::async(std::launch::async, job));
+  for (auto& f : pending) pages.push_back(f.get());
+#endif
   setAtlas(std::move(atlas), pages);
 }
 
