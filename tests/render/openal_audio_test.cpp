@@ -1,0 +1,136 @@
+// Sound through openal-soft's wave-file device (no sound card needed): a clip
+// really plays, loops, pauses with the focus, and ends with its scene.
+#ifndef GLOOP_NO_WINDOW
+#include "platform/backend/sdl/openal_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/wav.h"
+#include "tests/support/engine_fixture.h"
+
+namespace gloop::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeTone(const fs::path& path, double seconds) {
+  const int rate = 22050;
+  auto frames = static_cast<std::uint32_t>(rate * seconds);
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + frames * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(frames * 2);
+  for (std::uint32_t i = 0; i < frames; ++i)
+    u16(static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(12000 * std::sin(i * 2 * 3.14159265 * 440 / rate))));
+}
+
+class OpenAlAudioTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir() = fs::temp_directory_path() / ("gloop_audio_" + std::to_string(::getpid()));
+    fs::create_directories(dir() / "audio");
+    writeTone(dir() / "audio" / "tone.wav", 2.0);
+    std::ofstream conf(dir() / "alsoft.conf");
+    conf << "[general]\ndrivers=wave\nsample-type=int16\nchannels=mono\n[wave]\nfile="
+         << (dir() / "out.wav").string() << "\n";
+    conf.close();
+    // openal-soft reads its configuration once, at the first device it opens.
+    ::setenv("ALSOFT_CONF", (dir() / "alsoft.conf").c_str(), 1);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir()); }
+  static fs::path& dir() {
+    static fs::path d;
+    return d;
+  }
+
+  AudioSource& source(const std::string& name, const std::string& clip, bool loop, bool persistent = false) {
+    GameObject& o = fx.make(name);
+    o.setPersistent(persistent);
+    auto* a = o.add<AudioSource>();
+    a->clip = clip;
+    a->loop = loop;
+    return *a;
+  }
+
+  EngineFixture fx;
+  std::vector<std::string> log;
+};
+
+TEST_F(OpenAlAudioTest, ClipPlaysIntoTheDevice) {
+  {
+    OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+    ASSERT_TRUE(audio.available()) << (log.empty() ? "" : log[0]);
+    fx.engine->events().add(&audio);
+    source("Bowl", "tone", false).play();
+    EXPECT_EQ(audio.playingCount(), 1);
+    // The wave device mixes in its own thread; give it some of the clip.
+    for (int i = 0; i < 100 && (!fs::exists(dir() / "out.wav") || fs::file_size(dir() / "out.wav") < 40000);
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fx.engine->events().removeListener(&audio);
+  }
+  WavSound out = loadWav(dir() / "out.wav");
+  int loud = 0;
+  for (std::int16_t s : out.samples) loud += std::abs(s) > 2000;
+  EXPECT_GT(loud, 1000) << "the device heard silence";
+}
+
+TEST_F(OpenAlAudioTest, LoopsPauseResumeAndSceneChange) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+  ASSERT_TRUE(audio.available());
+  fx.engine->events().add(&audio);
+  AudioSource& music = source("BgSoundController", "tone", true, true);
+  AudioSource& pour = source("Bottle", "tone", true);
+  music.play();
+  pour.play();
+  EXPECT_EQ(audio.playingCount(), 2);
+  audio.pause();  // the window lost focus
+  EXPECT_EQ(audio.playingCount(), 0);
+  audio.resume();
+  EXPECT_EQ(audio.playingCount(), 2);
+  // A new scene: the old scene's sounds stop, the kept music goes on.
+  audio.onScene("selection");
+  EXPECT_EQ(audio.playingCount(), 1);
+  music.stop();
+  EXPECT_EQ(audio.playingCount(), 0);
+  fx.engine->events().removeListener(&audio);
+}
+
+TEST_F(OpenAlAudioTest, MissingOrStrangeClipIsToldOnceAndSkipped) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+  ASSERT_TRUE(audio.available());
+  fx.engine->events().add(&audio);
+  AudioSource& missing = source("Cup", "nosuchclip", false);
+  missing.play();
+  missing.play();
+  source("Sneaky", "../tone", false).play();
+  EXPECT_EQ(audio.playingCount(), 0);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("nosuchclip"), std::string::npos);
+  EXPECT_NE(log[1].find("bad clip name"), std::string::npos);
+  fx.engine->events().removeListener(&audio);
+}
+
+}  // namespace
+}  // namespace gloop::testing
+#endif
