@@ -22,11 +22,17 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/ja
   ".json": "application/json", ".webmanifest": "application/manifest+json", ".css": "text/css", ".png": "image/png",
   ".data": "application/octet-stream", ".scenario": "text/plain", ".txt": "text/plain" };
 
+// The page, with scenarios/ served from the tests' own folder.
+const scenarios = path.join(path.dirname(new URL(import.meta.url).pathname), "scenarios");
+
 function serve(root) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
-    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root)) return res.writeHead(403).end();
+    const inScenarios = url.pathname.startsWith("/scenarios/");
+    const base = inScenarios ? scenarios : root;
+    const rel = inScenarios ? url.pathname.slice("/scenarios/".length) : url.pathname;
+    let file = path.normalize(path.join(base, decodeURIComponent(rel)));
+    if (!file.startsWith(base)) return res.writeHead(403).end();
     if (file.endsWith(path.sep)) file = path.join(file, "index.html");
     fs.readFile(file, (err, body) => {
       if (err) return res.writeHead(404).end();
@@ -110,7 +116,7 @@ await test("the page draws the main menu", async (page) => {
 });
 
 await test("a scenario in the URL runs and hands over its shots", async (page) => {
-  await page.goto(scenarioUrl("network on\nstart\nwait 0.5\nshot menu\n"));
+  await page.goto(origin + "?scenario=menu_shot");
   await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
   assert.equal(await page.evaluate(() => window.gloop.scenarioStatus), 0);
   const bytes = await page.evaluate(() => Array.from(window.gloopShots.menu));
@@ -119,6 +125,12 @@ await test("a scenario in the URL runs and hands over its shots", async (page) =
   assert.equal(img.width, 1280);
   assert.ok(colourCount(img) > 40, "the scenario's shot is blank");
   assert.ok((await page.evaluate(() => window.gloop.lines)).some((l) => l.includes('"scene":"mainmenu"')));
+});
+
+await test("a scenario name that could leave scenarios/ is refused", async (page) => {
+  await page.goto(origin + "?scenario=" + encodeURIComponent("../index"));
+  await page.waitForFunction(() => window.gloop.failure, null, { timeout: 10000 });
+  assert.match(await page.evaluate(() => window.gloop.failure), /bad scenario name/);
 });
 
 await test("a touch drag pours the glue", async (page) => {
