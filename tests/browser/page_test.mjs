@@ -109,6 +109,7 @@ await test("the page draws the main menu", async (page) => {
   await firstFrame(page);
   await page.waitForTimeout(1000);
   const img = await screenshot(page, "web-menu");
+  console.log(`first frame ${Math.round(await page.evaluate(() => window.gloop.firstFrameMs))} ms after the page began`);
   assert.equal(await page.evaluate(() => window.gloop.scene), "mainmenu");
   assert.ok(colourCount(img) > 40, `the canvas looks blank (${colourCount(img)} colours)`);
   const canvas = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
