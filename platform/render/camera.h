@@ -1,7 +1,9 @@
 #pragma once
 // The game's orthographic camera: 6 world units from bottom to top (y -3..3),
 // as wide as the screen allows up to ±6 units (2:1). A wider screen gets plain
-// bars at the sides so that things sent to x ≈ ±6.7 stay out of sight.
+// bars at the sides so that things sent to x ≈ ±6.7 stay out of sight. A
+// narrower screen than 16:9 (a tablet) keeps the 16:9 width, with bars above
+// and below, so the Next button at the right edge is never cut off.
 #include "platform/math.h"
 
 namespace gloop {
@@ -14,13 +16,14 @@ class Camera {
  public:
   static constexpr double kHalfHeight = 3.0;
   static constexpr double kMaxHalfWidth = 6.0;
+  static constexpr double kMinHalfWidth = kHalfHeight * 16.0 / 9.0;
 
   // The screen's drawable size in pixels.
   void resize(int widthPx, int heightPx);
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
 
-  // The part of the screen the world is drawn into (the whole screen up to 2:1).
+  // The part of the screen the world is drawn into (the whole screen from 16:9 to 2:1).
   Viewport viewport() const { return view_; }
   double halfWidth() const { return halfW_; }
   double halfHeight() const { return kHalfHeight; }

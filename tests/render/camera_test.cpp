@@ -28,7 +28,7 @@ TEST_P(CameraShapes, SixUnitsHighAndWidthUpToTwoToOne) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraShapes,
                          ::testing::Values(Shape{1280, 720, 5.3333, {0, 0, 1280, 720}},  // 16:9
-                                           Shape{1024, 768, 4.0, {0, 0, 1024, 768}},     // 4:3 tablet
+                                           Shape{1024, 768, 5.3333, {0, 96, 1024, 576}},  // 4:3 tablet: bars above and below
                                            Shape{1200, 600, 6.0, {0, 0, 1200, 600}},     // exactly 2:1
                                            Shape{2340, 1080, 6.0, {90, 0, 2160, 1080}},  // long phone: bars
                                            Shape{900, 300, 6.0, {150, 0, 600, 300}}));
@@ -50,6 +50,20 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
     EXPECT_NEAR(back.x, w.x, 1e-9);
     EXPECT_NEAR(back.y, w.y, 1e-9);
   }
+}
+
+TEST(Camera, ATabletSeesTheWholeSixteenByNineWorld) {
+  Camera cam;
+  cam.resize(1024, 768);
+  Vec2 topLeft = cam.screenToWorld({0, 96});
+  EXPECT_NEAR(topLeft.x, -16.0 / 3, 1e-9);
+  EXPECT_NEAR(topLeft.y, 3, 1e-9);
+  Vec2 next = cam.worldToScreen({3.58, -2.08});  // the Next button's place
+  EXPECT_LT(next.x, 1024);
+  EXPECT_LT(next.y, 768 - 96);
+  Vec2 back = cam.screenToWorld(next);
+  EXPECT_NEAR(back.x, 3.58, 1e-9);
+  EXPECT_NEAR(back.y, -2.08, 1e-9);
 }
 
 TEST(Camera, DegenerateSizeDoesNotDivideByZero) {
