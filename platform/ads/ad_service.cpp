@@ -24,6 +24,10 @@ AdService* AdService::Instance() {
 AdService::AdService() : self_(std::make_shared<AdService*>(this)) {}
 AdService::~AdService() = default;
 
+// Scene data normally marks the facade ("keep"); this also covers a copy that is
+// not marked: the first stays for the whole run, a later one removes itself.
+void AdService::start() { engine().keepOnce(gameObject(), kType); }
+
 bool AdService::readSettings() {
   const Settings& s = engine().settings();
   bannerUnit_ = s.text("bannerAdUnit");

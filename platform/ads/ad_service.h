@@ -22,6 +22,7 @@ class AdService : public ScriptOf<AdService> {
 
   AdService();
   ~AdService() override;
+  void start() override;
 
   void initialise();
   void showBanner();

@@ -55,6 +55,26 @@ TEST_F(Ads, InstanceIsTheKeptFacade) {
   EXPECT_EQ(AdService::Instance(), nullptr) << "no engine, no facade";
 }
 
+// A facade that the scene data does not mark follows the keeper's rule too.
+TEST(AdsKeeper, AnUnmarkedFacadeIsKeptOnceAndALaterCopyRemovesItself) {
+  const char* kScene = R"({"objects": [{"name": "Ads", "scripts": [{"type": "AdService"}]}]})";
+  testing::EngineFixture f;
+  f.addScene("a", kScene);
+  f.addScene("b", R"({"objects": []})");
+  f.boot();
+  f.frames(1);
+  AdService* first = AdService::Instance();
+  ASSERT_NE(first, nullptr);
+  for (const char* s : {"b", "a"}) {
+    f.engine->loadScene(s);
+    f.frames(2);
+  }
+  EXPECT_EQ(AdService::Instance(), first);
+  int facades = 0;
+  for (GameObject* o : f.engine->objects()) facades += o->name() == "Ads" && !o->destroyed();
+  EXPECT_EQ(facades, 1);
+}
+
 TEST_F(Ads, ConsentDecidesPersonalisedRequests) {
   struct Case {
     std::optional<int32_t> consentSet;
