@@ -10,6 +10,8 @@
 set(GLOOP_ART_SCALE 1.5 CACHE STRING "Supersampling of the art: atlas pixels per SVG px (1 = 100 px per world unit)")
 set(GLOOP_BACKGROUND_ZOOM 0.75 CACHE STRING "Atlas pixels per SVG px of full-screen backgrounds (*_bg, *_background)")
 set(GLOOP_ATLAS_MAX_PAGE 4096 CACHE STRING "Largest atlas page side in px")
+set(GLOOP_AUDIO_RATE 44100 CACHE STRING "Sample rate of the synthesised sounds and the voices, in Hz")
+option(GLOOP_ATLAS_OPTIPNG "Recompress the atlas pages with optipng (lossless, slower to build)" OFF)
 set(GLOOP_VOICE "en-us+f3" CACHE STRING "espeak-ng voice of the spoken lines")
 set(GLOOP_VOICE_PITCH 70 CACHE STRING "espeak-ng pitch (0-99)")
 set(GLOOP_VOICE_SPEED 150 CACHE STRING "espeak-ng words per minute")
@@ -86,6 +88,12 @@ function(gloop_add_assets)
   if(NOT GLOOP_SOX)
     message(STATUS "sox not found (apt-get install sox): voices are used as espeak-ng speaks them")
   endif()
+  if(GLOOP_ATLAS_OPTIPNG)
+    gloop_find_tool(GLOOP_OPTIPNG optipng optipng)
+  endif()
+  if(NOT GLOOP_AUDIO_RATE MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "GLOOP_AUDIO_RATE is \"${GLOOP_AUDIO_RATE}\": a sample rate in Hz, such as 44100")
+  endif()
   gloop_asset_tools(${work})
   set(all_outputs "")
 
@@ -119,10 +127,16 @@ function(gloop_add_assets)
     string(APPEND list_text "${name}\t${png}\t${svg}\t${zoom}\n")
   endforeach()
   gloop_write_if_changed(${work}/atlas_list.txt "${list_text}")
+  set(optimise "")
+  if(GLOOP_ATLAS_OPTIPNG)
+    set(optimise COMMAND ${CMAKE_COMMAND} -DATLAS=${out}/atlas.json -DOPTIPNG=${GLOOP_OPTIPNG}
+                 -P ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake)
+  endif()
   add_custom_command(OUTPUT ${out}/atlas.json
     COMMAND ${gloop_atlas_tool} --list ${work}/atlas_list.txt --out ${out} --ppu 100 --scale ${GLOOP_ART_SCALE}
             --padding 2 --max-page ${GLOOP_ATLAS_MAX_PAGE}
-    DEPENDS ${pngs} ${svgs} ${work}/atlas_list.txt ${gloop_tool_deps}
+    ${optimise}
+    DEPENDS ${pngs} ${svgs} ${work}/atlas_list.txt ${gloop_tool_deps} ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake
     COMMENT "Packing the art atlas"
     VERBATIM)
   list(APPEND all_outputs ${out}/atlas.json)
@@ -146,7 +160,7 @@ function(gloop_add_assets)
     endif()
   endforeach()
   add_custom_command(OUTPUT ${wavs} ${work}/sounds.stamp
-    COMMAND ${gloop_synth_tool} ${recipes} ${out}/audio --rate 44100
+    COMMAND ${gloop_synth_tool} ${recipes} ${out}/audio --rate ${GLOOP_AUDIO_RATE}
     COMMAND ${CMAKE_COMMAND} -E touch ${work}/sounds.stamp
     DEPENDS ${recipes} ${gloop_tool_deps}
     COMMENT "Synthesising assets/audio/sounds.txt"
@@ -191,7 +205,7 @@ function(gloop_add_assets)
       add_custom_command(OUTPUT ${wav}
         COMMAND ${speak} -w ${raw} -f ${text_file}
         # Trim the silence espeak-ng leaves at the start, level, and match the effects' rate.
-        COMMAND ${GLOOP_SOX} ${raw} -b 16 ${wav} silence 1 0.01 0.2% norm -1 rate 44100
+        COMMAND ${GLOOP_SOX} ${raw} -b 16 ${wav} silence 1 0.01 0.2% norm -1 rate ${GLOOP_AUDIO_RATE}
         DEPENDS ${text_file}
         COMMENT "Speaking \"${text}\" (${name})"
         VERBATIM)

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth
 )
 if [ "${GLOOP_WEB:-1}" = 1 ]; then
-  packages+=(emscripten node-acorn chromium)
+  packages+=(emscripten node-acorn chromium optipng)
   # Node may come from elsewhere than Debian (with its own npm): only add Debian's when none is there.
   command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 fi

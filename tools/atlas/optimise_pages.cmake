@@ -1,0 +1,26 @@
+# Recompresses the atlas pages that atlas.json names with optipng, losslessly:
+# the packer's own deflate leaves a third of a page's bytes on the table.
+#   cmake -DATLAS=dir/atlas.json -DOPTIPNG=optipng -P optimise_pages.cmake
+foreach(v ATLAS OPTIPNG)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "optimise_pages.cmake: -D${v}= is missing")
+  endif()
+endforeach()
+file(READ ${ATLAS} json)
+string(JSON count ERROR_VARIABLE err LENGTH "${json}" pages)
+if(err)
+  message(FATAL_ERROR "${ATLAS}: no list of pages: ${err}")
+endif()
+get_filename_component(dir ${ATLAS} DIRECTORY)
+math(EXPR last "${count} - 1")
+foreach(k RANGE ${last})
+  string(JSON file GET "${json}" pages ${k} file)
+  if(NOT file MATCHES "^[A-Za-z0-9_.-]+\\.png$")
+    message(FATAL_ERROR "${ATLAS}: page ${k} has the odd file name \"${file}\"")
+  endif()
+  execute_process(COMMAND ${OPTIPNG} -quiet -o2 -strip all ${dir}/${file}
+                  RESULT_VARIABLE rc ERROR_VARIABLE out OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "optipng could not recompress ${dir}/${file}: ${out}")
+  endif()
+endforeach()
