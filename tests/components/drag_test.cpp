@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"DragMixIngredients", "Colorpicker", false, false, false, false, false,
                                   false},
                       VariantCase{"Drag", "Bowl", false, false, false, false, false, false}),
-    [](const auto& info) { return info.param.variant + "_" + info.param.item; });
+    [](const auto& test) { return test.param.variant + "_" + test.param.item; });
 
 TEST(DragMechanics, KeepsTheGripAndLiesInPlaneZero) {
   DragRig r("clear_drag", "Beaker");

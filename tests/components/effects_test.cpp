@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Bobbing,
                                            BobCase{"RightArrowEffect", -0.2, 0},
                                            BobCase{"UpArrowEffect", 0, 0.2},
                                            BobCase{"DownArrowEffect", 0, -0.2}),
-                         [](const auto& info) { return info.param.type; });
+                         [](const auto& test) { return test.param.type; });
 
 TEST_F(Effects, ScaleBtnEffectSwellsAndShrinksHalfASecondEachWay) {
   GameObject& o = boot(R"({"name": "Fx"})");
@@ -183,7 +183,19 @@ TEST_F(Effects, ScrollScriptDriftsAlongItsOwnAxes) {
 
 TEST_F(Effects, BgScrolllingWrapsAndRestoresWhenDisabled) {
   GameObject& o = boot(R"({"name": "Fx", "sprite": {"image": "a", "offset": [0.4, 0.1]},
-                          "scripts": [{"type": "bgScrollling", "speed": 0.75}]})");
+                          "scripts": [{"type": "bgScrollling", "speed": 0.75}]},
+                         {"name": "partical1", "particles": {"order": 3}},
+                         {"name": "collision", "particles": {"order": 3}})");
+  // At start both particle systems draw on top and play, "collision" first.
+  EXPECT_EQ(f.recorder.with("particles "),
+            (std::vector<std::string>{"particles collision on", "particles partical1 on"}));
+  for (const char* name : {"collision", "partical1"})
+    EXPECT_EQ(f.object(name).get<ParticleSystem>()->order, 50) << name;
+  f.recorder.clear();
+  f.frames(1);
+  double t = f.engine->time();
+  ASSERT_EQ(f.recorder.with("log X1 :").size(), 1u);
+  EXPECT_NEAR(std::stod(f.recorder.with("log X1 :")[0].substr(8)), std::fmod(t * 0.75, 1.0), 1e-5);
   f.seconds(2);
   double u = o.get<Sprite>()->textureOffset.x;
   EXPECT_NEAR(u, std::fmod(f.engine->time() * 0.75, 1.0), 1e-9);
