@@ -19,7 +19,9 @@ TEST(RateUs, StoreLinkAcceptsOnlyAPackageId) {
   for (const Case& c : cases) {
     std::string link = RateUs::storeLink(c.id);
     EXPECT_EQ(link.empty(), !c.ok) << c.id;
-    if (c.ok) EXPECT_EQ(link, "market://details?id=" + c.id);
+    if (c.ok) {
+      EXPECT_EQ(link, "market://details?id=" + c.id);
+    }
   }
 }
 
