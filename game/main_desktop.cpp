@@ -3,8 +3,6 @@
 //   gloop --scenario FILE [--shots DIR] [--realtime]   plays a scenario in the window,
 //         writing DIR/NAME.png at each `shot NAME` and printing what happens
 //   gloop --exit-after-first-frame                     prints the start-up time and exits
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +20,7 @@
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
+#include "platform/store/file_medium.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario/scenario.h"
 
@@ -90,16 +89,11 @@ std::optional<Args> parseArgs(int argc, char** argv, int& status) {
 // Where progress lives between runs when no --store is given.
 std::string defaultStorePath() {
   namespace fs = std::filesystem;
-  fs::path base;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-    base = x;
-  else if (const char* h = std::getenv("HOME"); h && *h)
-    base = fs::path(h) / ".local/share";
-  else
-    base = fs::temp_directory_path();
+  std::string path = gloop::FileMedium::userDataPath("progress.txt")
+                         .value_or((fs::temp_directory_path() / "gloop" / "progress.txt").string());
   std::error_code ec;
-  fs::create_directories(base / "gloop", ec);
-  return (base / "gloop" / "progress.txt").string();
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  return path;
 }
 
 struct Screen {
