@@ -1,8 +1,11 @@
 // What the scenarios cannot set up: state left by an earlier visit, a stream
 // of a bowl not in play, and a scene missing an object that a step names.
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "platform/assets.h"
 #include "platform/parts.h"
 #include "shell/game_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -85,6 +88,47 @@ TEST_F(FinishingScene, AMissingObjectIsReportedByNameAndScene) {
   f.frames(2);
   EXPECT_TRUE(f.engine->failed());
   EXPECT_TRUE(f.recorder.has("error scene \"mixing\": no object \"Bowl1\""));
+}
+
+// What waits off stage for its slide-in must be out of sight on the widest
+// screen (x to +-6, y to +-3), art and all, not just its centre.
+TEST(FinishingLayout, WhatWaitsOffStageIsOutOfSightOnTheWidestScreen) {
+  AssetCatalog art = AssetCatalog::load(std::string(GLOOP_BINARY_DIR) + "/assets/manifest.json");
+  struct Case {
+    const char* scene;
+    std::vector<const char*> waiting;
+  };
+  const Case cases[] = {
+      {"coconutfreezing", {"Clock", "Next"}},
+      {"mixing", {"Bowl1", "Bowl2", "Bowl3", "Bowl4", "beater", "Next"}},
+      {"moulding", {"1", "2", "3", "4", "5", "Bowl", "Next"}},
+      {"finalscene", {"Home", "Replay"}},
+  };
+  for (const Case& c : cases) {
+    EngineFixture f;
+    f.addScene("mainmenu", R"({"objects": []})");
+    f.addScene(c.scene, sceneText(c.scene));
+    f.boot(c.scene);
+    f.frames(1);
+    for (const char* name : c.waiting) {
+      std::vector<GameObject*> todo{&f.object(name)};
+      while (!todo.empty()) {
+        GameObject* o = todo.back();
+        todo.pop_back();
+        for (GameObject* child : o->children()) todo.push_back(child);
+        const Sprite* s = o->get<Sprite>();
+        if (!s || s->color.a == 0) continue;
+        auto size = art.imageSize(s->image);
+        ASSERT_TRUE(size) << c.scene << ": " << s->image;
+        Vec3 at = o->position(), scale = o->lossyScale();
+        double hw = size->x * std::abs(scale.x) / 2, hh = size->y * std::abs(scale.y) / 2;
+        if (o->euler().z != 0) hw = hh = std::hypot(hw, hh);  // turned: its widest reach
+        bool outOfSight = at.x - hw >= 6 || at.x + hw <= -6 || at.y - hh >= 3 || at.y + hh <= -3;
+        EXPECT_TRUE(outOfSight) << c.scene << ": \"" << o->name() << "\" at (" << at.x << ", " << at.y
+                                << ") reaches into the screen";
+      }
+    }
+  }
 }
 
 }  // namespace
