@@ -90,10 +90,35 @@ TEST_F(FinishingScene, AMissingObjectIsReportedByNameAndScene) {
   EXPECT_TRUE(f.recorder.has("error scene \"mixing\": no object \"Bowl1\""));
 }
 
-// What waits off stage for its slide-in must be out of sight on the widest
-// screen (x to +-6, y to +-3), art and all, not just its centre.
+// Whether the object's shown art, and its children's, lies wholly outside a
+// screen reaching x to +-halfWidth and y to +-3.
+void expectOutOfSight(GameObject& top, const AssetCatalog& art, double halfWidth, const std::string& where) {
+  std::vector<GameObject*> todo{&top};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    for (GameObject* child : o->children()) todo.push_back(child);
+    const Sprite* s = o->get<Sprite>();
+    if (!s || s->color.a == 0) continue;
+    auto size = art.imageSize(s->image);
+    ASSERT_TRUE(size) << where << ": " << s->image;
+    Vec3 at = o->position(), scale = o->lossyScale();
+    double hw = size->x * std::abs(scale.x) / 2, hh = size->y * std::abs(scale.y) / 2;
+    if (o->euler().z != 0) hw = hh = std::hypot(hw, hh);  // turned: its widest reach
+    bool out = at.x - hw >= halfWidth || at.x + hw <= -halfWidth || at.y - hh >= 3 || at.y + hh <= -3;
+    EXPECT_TRUE(out) << where << ": \"" << o->name() << "\" at (" << at.x << ", " << at.y
+                     << ") reaches into the screen";
+  }
+}
+
+AssetCatalog builtArt() {
+  return AssetCatalog::load(std::string(GLOOP_BINARY_DIR) + "/assets/manifest.json");
+}
+
+// What waits off stage for its slide-in is out of sight on the widest screen
+// (2:1, x to +-6), art and all, not just its centre.
 TEST(FinishingLayout, WhatWaitsOffStageIsOutOfSightOnTheWidestScreen) {
-  AssetCatalog art = AssetCatalog::load(std::string(GLOOP_BINARY_DIR) + "/assets/manifest.json");
+  AssetCatalog art = builtArt();
   struct Case {
     const char* scene;
     std::vector<const char*> waiting;
@@ -110,24 +135,42 @@ TEST(FinishingLayout, WhatWaitsOffStageIsOutOfSightOnTheWidestScreen) {
     f.addScene(c.scene, sceneText(c.scene));
     f.boot(c.scene);
     f.frames(1);
-    for (const char* name : c.waiting) {
-      std::vector<GameObject*> todo{&f.object(name)};
-      while (!todo.empty()) {
-        GameObject* o = todo.back();
-        todo.pop_back();
-        for (GameObject* child : o->children()) todo.push_back(child);
-        const Sprite* s = o->get<Sprite>();
-        if (!s || s->color.a == 0) continue;
-        auto size = art.imageSize(s->image);
-        ASSERT_TRUE(size) << c.scene << ": " << s->image;
-        Vec3 at = o->position(), scale = o->lossyScale();
-        double hw = size->x * std::abs(scale.x) / 2, hh = size->y * std::abs(scale.y) / 2;
-        if (o->euler().z != 0) hw = hh = std::hypot(hw, hh);  // turned: its widest reach
-        bool outOfSight = at.x - hw >= 6 || at.x + hw <= -6 || at.y - hh >= 3 || at.y + hh <= -3;
-        EXPECT_TRUE(outOfSight) << c.scene << ": \"" << o->name() << "\" at (" << at.x << ", " << at.y
-                                << ") reaches into the screen";
-      }
-    }
+    for (const char* name : c.waiting) expectOutOfSight(f.object(name), art, 6, c.scene);
+  }
+}
+
+// What flies off ends out of sight: the mixing and moulding bowls on the widest
+// screen; the beater and a finished mould (it stops at x = 6.37) on 16:9, x to
+// +-5.34, the moulds' art being narrow enough for that.
+TEST(FinishingLayout, WhatFliesOffEndsOutOfSight) {
+  AssetCatalog art = builtArt();
+  struct Case {
+    const char* scene;
+    const char* name;
+    Vec3 end;
+    bool local;  // end is in the parent's space
+    double halfWidth;
+  };
+  const Case cases[] = {
+      {"mixing", "Bowl1", {-7.84, -1.680378, 0}, true, 6},
+      // Its end point leaves the corner of the whisk's canvas at x = -5.94.
+      {"mixing", "beater", {-6.44004, 4.426009, 0}, false, 5.34},
+      {"moulding", "Bowl", {-7.12, -1.9, 0}, false, 6},
+      {"moulding", "1", {6.37, -1.88, 0}, false, 5.34},
+      {"moulding", "5", {6.37, -1.88, 0}, false, 5.34},
+  };
+  for (const Case& c : cases) {
+    EngineFixture f;
+    f.addScene("mainmenu", R"({"objects": []})");
+    f.addScene(c.scene, sceneText(c.scene));
+    f.boot(c.scene);
+    f.frames(1);
+    GameObject& o = f.object(c.name);
+    if (c.local)
+      o.setLocalPosition(c.end);
+    else
+      o.setPosition(c.end);
+    expectOutOfSight(o, art, c.halfWidth, std::string(c.scene) + " " + c.name);
   }
 }
 
