@@ -259,6 +259,7 @@ function(gloop_add_assets)
   # libraries, and read the built sounds.
   if(TARGET test_assets AND TARGET gloop_atlas_core)
     target_link_libraries(test_assets PRIVATE gloop_atlas_core gloop_synth_core)
+    target_compile_definitions(test_assets PRIVATE GLOOP_AUDIO_RATE=${GLOOP_AUDIO_RATE})
     add_dependencies(test_assets gloop_assets)
   endif()
 endfunction()

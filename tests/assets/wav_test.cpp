@@ -171,7 +171,7 @@ TEST(Wav, DecodesEveryBuiltSound) {
   for (const auto& name : manifest["sounds"]) {
     const auto wav = gloop::loadWav(assets / "audio" / (name.get<std::string>() + ".wav"));
     EXPECT_EQ(wav.channels, 1) << name;
-    EXPECT_EQ(wav.sampleRate, 44100) << name;
+    EXPECT_EQ(wav.sampleRate, GLOOP_AUDIO_RATE) << name;
     EXPECT_GT(wav.seconds(), 0.01) << name;
   }
 }
