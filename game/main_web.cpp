@@ -2,11 +2,6 @@
 // With `--scenario FILE` (the page passes ?scenario=NAME or ?scenario_text=...)
 // it first plays the scenario, hands each `shot NAME` to the page as PNG bytes
 // (window.gloopShots[NAME]) and then goes on as the game.
-#include <emscripten.h>
-
-// EM_ASM blocks name their arguments $0, $1, ...
-#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
-
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,13 +21,7 @@ namespace {
 
 constexpr const char* kAssets = "/assets";
 
-void tellPage(const char* what, const std::string& text) {
-  EM_ASM(
-      {
-        if (window.gloopEvent) window.gloopEvent(UTF8ToString($0), UTF8ToString($1));
-      },
-      what, text.c_str());
-}
+void tellPage(const char* what, const std::string& text) { gloop::WebPage::tell(what, text); }
 
 class WebGame {
  public:
@@ -61,10 +50,7 @@ class WebGame {
       try {
         gloop::shotPath("", name);  // the same names as the desktop accepts
         draw(s);
-        std::vector<std::uint8_t> png = gloop::encodePng(renderer_.screenshot());
-        EM_ASM(
-            { (window.gloopShots = window.gloopShots || {})[UTF8ToString($0)] = HEAPU8.slice($1, $1 + $2); },
-            name.c_str(), png.data(), png.size());
+        gloop::WebPage::publishShot(name, gloop::encodePng(renderer_.screenshot()));
       } catch (const std::exception& e) {
         std::cerr << "gloop: " << e.what() << std::endl;
       }
@@ -95,7 +81,7 @@ class WebGame {
     bool hidden = false;
     if (page_.takeHidden(hidden)) hidden ? audio_.pause() : audio_.resume();
     page_.drain(engine.input(), renderer_.camera(), &session_->sdk());
-    double now = emscripten_get_now() / 1000.0;
+    double now = gloop::WebPage::now();
     // Real frame time, clamped so a tab coming back is one slow frame, not a jump.
     double dt = last_ < 0 ? 1.0 / 60 : std::min(std::max(now - last_, 0.0), 0.1);
     last_ = now;
@@ -110,7 +96,7 @@ class WebGame {
       return;
     }
     draw(*session_);
-    if (frames_++ == 0) tellPage("firstFrame", std::to_string(emscripten_get_now()));
+    if (frames_++ == 0) tellPage("firstFrame", std::to_string(gloop::WebPage::now() * 1000.0));
   }
 
  private:
@@ -156,7 +142,7 @@ int main(int argc, char** argv) {
     } else {
       game->startGame();
     }
-    emscripten_set_main_loop_arg(frame, game, 0, false);
+    gloop::WebPage::runForever(frame, game);
   } catch (const std::exception& e) {
     std::cerr << "gloop: " << e.what() << std::endl;
     tellPage("fail", e.what());

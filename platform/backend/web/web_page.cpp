@@ -263,4 +263,23 @@ void WebPage::onQuit() {
   });
 }
 
+void WebPage::tell(const char* what, const std::string& text) {
+  EM_ASM(
+      {
+        if (window.gloopEvent) window.gloopEvent(UTF8ToString($0), UTF8ToString($1));
+      },
+      what, text.c_str());
+}
+
+void WebPage::publishShot(const std::string& name, const std::vector<std::uint8_t>& png) {
+  EM_ASM({ (window.gloopShots = window.gloopShots || {})[UTF8ToString($0)] = HEAPU8.slice($1, $1 + $2); },
+         name.c_str(), png.data(), png.size());
+}
+
+double WebPage::now() { return emscripten_get_now() / 1000.0; }
+
+void WebPage::runForever(void (*frame)(void*), void* arg) {
+  emscripten_set_main_loop_arg(frame, arg, 0, false);
+}
+
 }  // namespace gloop

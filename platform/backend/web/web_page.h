@@ -4,6 +4,7 @@
 // phone's back gesture as Key::Escape, audio unlocked by the first gesture,
 // landscape requested where the browser allows it, and the game's platform
 // services (network from navigator.onLine, links through window.open).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ class WebPage : public Host, public Listener {
     hidden_ = hidden;
   }
   static WebPage* current() { return current_; }
+
+  // Tells the page's script (window.gloopEvent) what happened: "firstFrame", "fail", ...
+  static void tell(const char* what, const std::string& text);
+  // Hands a screenshot to the page as PNG bytes (window.gloopShots[name]).
+  static void publishShot(const std::string& name, const std::vector<std::uint8_t>& png);
+  // Seconds since the page started, from the browser's clock.
+  static double now();
+  // Calls `frame` once per animation frame for as long as the page lives.
+  static void runForever(void (*frame)(void*), void* arg);
 
  private:
   void pointer(Kind kind, int finger, Vec2 world, Input& input, AdsSdk* ads);
