@@ -17,8 +17,10 @@ GameSession::GameSession(SessionOptions options, Host& host)
   if (options_.checkAssets && std::filesystem::exists(manifest)) assets_ = AssetCatalog::load(manifest);
   registerGame(scripts_);
   std::unique_ptr<StoreMedium> medium;
-  if (options_.storeMedium) medium = options_.storeMedium();
-  else if (options_.storePath) medium = std::make_unique<FileMedium>(*options_.storePath);
+  if (options_.storeMedium)
+    medium = options_.storeMedium();
+  else if (options_.storePath)
+    medium = std::make_unique<FileMedium>(*options_.storePath);
   store_ = std::make_unique<ProgressStore>(std::move(medium));
 }
 
@@ -29,10 +31,10 @@ GameSession::~GameSession() {
 
 void GameSession::makeEngine() {
   engine_.reset();
-  sdk_ = std::make_unique<StandInSdk>(out_, options_.adsReady ? StandInSdk::Mode::Ready : StandInSdk::Mode::Never,
-                                      options_.headless);
-  engine_ = std::make_unique<Engine>(EngineSetup{host_, settings_, *store_, *sdk_, scripts_, scenes_, assets(),
-                                                 options_.seed});
+  sdk_ = std::make_unique<StandInSdk>(
+      out_, options_.adsReady ? StandInSdk::Mode::Ready : StandInSdk::Mode::Never, options_.headless);
+  engine_ = std::make_unique<Engine>(
+      EngineSetup{host_, settings_, *store_, *sdk_, scripts_, scenes_, assets(), options_.seed});
   engine_->events().add(&out_);
 }
 

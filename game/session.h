@@ -24,7 +24,7 @@ struct SessionOptions {
   bool adsReady = true;                  // the stand-in SDK completes (false: never)
   bool headless = true;                  // the interstitial card closes by itself
   uint32_t seed = 1;
-  bool checkAssets = true;               // check art and sound names when a manifest exists
+  bool checkAssets = true;  // check art and sound names when a manifest exists
   // Where progress lives when it is not a file (the page's local storage); wins over storePath.
   std::function<std::unique_ptr<StoreMedium>()> storeMedium;
 };

@@ -31,15 +31,18 @@ AssetCatalog AssetCatalog::load(const std::string& path) {
       for (auto& [name, v] : images.items()) cat.addImage(name, units(v));
     } else {
       for (const auto& v : images) {
-        if (v.is_string()) cat.addImage(v.get<std::string>(), {1, 1});
-        else cat.addImage(v.at("name").get<std::string>(), units(v));
+        if (v.is_string())
+          cat.addImage(v.get<std::string>(), {1, 1});
+        else
+          cat.addImage(v.at("name").get<std::string>(), units(v));
       }
     }
     const auto& sounds = j.at("sounds");
     if (sounds.is_object()) {
       for (auto& [name, v] : sounds.items()) cat.addSound(name);
     } else {
-      for (const auto& v : sounds) cat.addSound(v.is_string() ? v.get<std::string>() : v.at("name").get<std::string>());
+      for (const auto& v : sounds)
+        cat.addSound(v.is_string() ? v.get<std::string>() : v.at("name").get<std::string>());
     }
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(path + ": asset manifest is malformed: " + e.what());

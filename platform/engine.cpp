@@ -134,8 +134,10 @@ void Engine::endScene() {
 }
 
 void Engine::loadScene(std::string_view name) {
-  if (!pendingLoad_) pendingLoad_ = std::string(name);
-  else pendingLoad_ = std::string(name);  // the last request of a frame wins
+  if (!pendingLoad_)
+    pendingLoad_ = std::string(name);
+  else
+    pendingLoad_ = std::string(name);  // the last request of a frame wins
 }
 
 void Engine::loadScene(int buildIndex) {
@@ -371,8 +373,9 @@ void Engine::runTimers() {
       ++it;
     }
   }
-  std::sort(due.begin(), due.end(),
-            [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
   for (Timer& t : due) {
     Component* c = t.owner;
     if (c->removed() || c->gameObject().destroyed()) continue;
@@ -395,7 +398,8 @@ void Engine::triggerStep() {
       if (other == t || &other->gameObject() == &t->gameObject() || !t->overlaps(*other)) continue;
       std::pair<const Component*, const Component*> key{t, other};
       now.push_back(key);
-      if (std::find(contacts_.begin(), contacts_.end(), key) == contacts_.end()) entering.emplace_back(t, other);
+      if (std::find(contacts_.begin(), contacts_.end(), key) == contacts_.end())
+        entering.emplace_back(t, other);
     }
   }
   contacts_ = std::move(now);

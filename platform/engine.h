@@ -16,8 +16,8 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/scene_library.h"
-#include "platform/settings.h"
 #include "platform/script.h"
+#include "platform/settings.h"
 #include "platform/tween/tween.h"
 
 namespace gloop {

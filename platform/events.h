@@ -38,22 +38,42 @@ class Broadcast : public Listener {
  public:
   void add(Listener* l) { listeners_.push_back(l); }
   void removeListener(Listener* l) { std::erase(listeners_, l); }
-  void onScene(std::string_view n) override { each([&](Listener& l) { l.onScene(n); }); }
-  void onLog(std::string_view t) override { each([&](Listener& l) { l.onLog(t); }); }
-  void onStore(std::string_view k, int v) override { each([&](Listener& l) { l.onStore(k, v); }); }
-  void onAd(std::string_view o) override { each([&](Listener& l) { l.onAd(o); }); }
+  void onScene(std::string_view n) override {
+    each([&](Listener& l) { l.onScene(n); });
+  }
+  void onLog(std::string_view t) override {
+    each([&](Listener& l) { l.onLog(t); });
+  }
+  void onStore(std::string_view k, int v) override {
+    each([&](Listener& l) { l.onStore(k, v); });
+  }
+  void onAd(std::string_view o) override {
+    each([&](Listener& l) { l.onAd(o); });
+  }
   void onSdk(std::string_view e, const std::vector<SdkField>& f) override {
     each([&](Listener& l) { l.onSdk(e, f); });
   }
-  void onSound(const AudioSource& s, bool p) override { each([&](Listener& l) { l.onSound(s, p); }); }
+  void onSound(const AudioSource& s, bool p) override {
+    each([&](Listener& l) { l.onSound(s, p); });
+  }
   void onParticles(const ParticleSystem& s, bool p) override {
     each([&](Listener& l) { l.onParticles(s, p); });
   }
-  void onOpen(std::string_view u) override { each([&](Listener& l) { l.onOpen(u); }); }
-  void onQuit() override { each([&](Listener& l) { l.onQuit(); }); }
-  void onOrientation(std::string_view o) override { each([&](Listener& l) { l.onOrientation(o); }); }
-  void onCursorVisible(bool v) override { each([&](Listener& l) { l.onCursorVisible(v); }); }
-  void onError(std::string_view t) override { each([&](Listener& l) { l.onError(t); }); }
+  void onOpen(std::string_view u) override {
+    each([&](Listener& l) { l.onOpen(u); });
+  }
+  void onQuit() override {
+    each([&](Listener& l) { l.onQuit(); });
+  }
+  void onOrientation(std::string_view o) override {
+    each([&](Listener& l) { l.onOrientation(o); });
+  }
+  void onCursorVisible(bool v) override {
+    each([&](Listener& l) { l.onCursorVisible(v); });
+  }
+  void onError(std::string_view t) override {
+    each([&](Listener& l) { l.onError(t); });
+  }
 
  private:
   template <class F>

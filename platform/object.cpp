@@ -72,8 +72,8 @@ Affine GameObject::worldMatrix() const {
 }
 
 Vec3 GameObject::position() const {
-  Vec2 p = parent_ ? parent_->worldMatrix().apply({localPos_.x, localPos_.y})
-                   : Vec2{localPos_.x, localPos_.y};
+  Vec2 p =
+      parent_ ? parent_->worldMatrix().apply({localPos_.x, localPos_.y}) : Vec2{localPos_.x, localPos_.y};
   double z = localPos_.z;
   for (const GameObject* o = parent_; o; o = o->parent_) z += o->localPos_.z;
   return {p.x, p.y, z};
@@ -101,7 +101,8 @@ void GameObject::setEuler(Vec3 world) {
 
 Vec3 GameObject::lossyScale() const {
   Vec3 s = localScale_;
-  for (const GameObject* o = parent_; o; o = o->parent_) s = {s.x * o->localScale_.x, s.y * o->localScale_.y, s.z * o->localScale_.z};
+  for (const GameObject* o = parent_; o; o = o->parent_)
+    s = {s.x * o->localScale_.x, s.y * o->localScale_.y, s.z * o->localScale_.z};
   return s;
 }
 

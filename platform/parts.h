@@ -28,9 +28,9 @@ class Sprite : public Component {
   std::string frame;  // the frame name last set (or the image at load)
   Color color{};
   int order = 0;
-  Vec2 size{1, 1};                // world units at scale 1
-  std::optional<Rect> clip;       // clipped sprite: the visible part, 0..1 across the sprite
-  Vec2 textureOffset{};           // the material's texture offset (scrolling backgrounds)
+  Vec2 size{1, 1};           // world units at scale 1
+  std::optional<Rect> clip;  // clipped sprite: the visible part, 0..1 across the sprite
+  Vec2 textureOffset{};      // the material's texture offset (scrolling backgrounds)
 
   void setFrame(std::string_view name);
   void hide() { color = Color::hidden(); }

@@ -106,7 +106,8 @@ class Builder {
   }
 
   void image(const std::string& path, const std::string& name) const {
-    if (assets_ && !assets_->hasImage(name)) fail(path, "uses art \"" + name + "\" that the assets do not have");
+    if (assets_ && !assets_->hasImage(name))
+      fail(path, "uses art \"" + name + "\" that the assets do not have");
   }
 
   void object(const json& j, GameObject* parent, const std::string& parentPath) {
@@ -128,7 +129,8 @@ class Builder {
     if (j.contains("rot")) o.setLocalEuler({0, 0, number(j["rot"], path, "rot")});
     if (j.contains("scale")) {
       const json& s = j["scale"];
-      if (s.is_number()) o.setLocalScale({s.get<double>(), s.get<double>(), 1});
+      if (s.is_number())
+        o.setLocalScale({s.get<double>(), s.get<double>(), 1});
       else {
         auto n = numbers(s, path, "scale", 2, 3);
         o.setLocalScale({n[0], n[1], n.size() > 2 ? n[2] : 1});
@@ -215,7 +217,8 @@ class Builder {
     auto* a = o.add<AudioSource>();
     if (!j.contains("clip")) fail(path, "an audio source needs a \"clip\"");
     a->clip = text(j["clip"], path, "clip");
-    if (assets_ && !assets_->hasSound(a->clip)) fail(path, "plays sound \"" + a->clip + "\" that the assets do not have");
+    if (assets_ && !assets_->hasSound(a->clip))
+      fail(path, "plays sound \"" + a->clip + "\" that the assets do not have");
     if (j.contains("loop")) a->loop = boolean(j["loop"], path, "loop");
     if (j.contains("playOnStart")) a->playOnStart = boolean(j["playOnStart"], path, "playOnStart");
     if (j.contains("volume")) a->volume = number(j["volume"], path, "volume");
@@ -237,13 +240,15 @@ class Builder {
     if (j.contains("arg")) b->arg = integer(j["arg"], path, "arg");
     if (j.contains("size")) b->size = vec2(j["size"], path, "size");
     if (j.contains("enabled")) b->setEnabled(boolean(j["enabled"], path, "enabled"));
-    if (!b->size && !o.get<BoxCollider>()) fail(path, "a button needs a \"size\" or a collider to be tapped on");
+    if (!b->size && !o.get<BoxCollider>())
+      fail(path, "a button needs a \"size\" or a collider to be tapped on");
     auto check = [this, path, b](GameObject* target) {
       GameObject& t = target ? *target : b->gameObject();
       b->target = target;
       for (Script* s : t.getAll<Script>())
         if (s->hasMethod(b->handler)) return;
-      fail(path, "button handler \"" + b->handler + "\" is not a method of any script on \"" + t.name() + "\"");
+      fail(path,
+           "button handler \"" + b->handler + "\" is not a method of any script on \"" + t.name() + "\"");
     };
     if (j.contains("target")) {
       reference(path, text(j["target"], path, "target"), check);
@@ -275,12 +280,24 @@ class Builder {
 
   void field(Script& s, const FieldInfo& f, const json& v, const std::string& path, const std::string& key) {
     switch (f.kind) {
-      case FieldKind::Bool: f.set(s, boolean(v, path, key)); break;
-      case FieldKind::Int: f.set(s, integer(v, path, key)); break;
-      case FieldKind::Float: f.set(s, number(v, path, key)); break;
-      case FieldKind::String: f.set(s, text(v, path, key)); break;
-      case FieldKind::Vec2: f.set(s, vec2(v, path, key)); break;
-      case FieldKind::Vec3: f.set(s, vec3(v, path, key)); break;
+      case FieldKind::Bool:
+        f.set(s, boolean(v, path, key));
+        break;
+      case FieldKind::Int:
+        f.set(s, integer(v, path, key));
+        break;
+      case FieldKind::Float:
+        f.set(s, number(v, path, key));
+        break;
+      case FieldKind::String:
+        f.set(s, text(v, path, key));
+        break;
+      case FieldKind::Vec2:
+        f.set(s, vec2(v, path, key));
+        break;
+      case FieldKind::Vec3:
+        f.set(s, vec3(v, path, key));
+        break;
       case FieldKind::Object: {
         auto setter = f.set;
         Script* sp = &s;

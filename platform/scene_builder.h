@@ -24,7 +24,7 @@ class SceneError : public std::runtime_error {
 };
 
 struct BuiltScene {
-  std::vector<std::unique_ptr<GameObject>> objects;  // parents before children, in file order
+  std::vector<std::unique_ptr<GameObject>> objects;          // parents before children, in file order
   std::vector<std::pair<GameObject*, std::string>> keepers;  // root objects that keep once, by kind
   Color background{0.55, 0.85, 0.95, 1};
 };

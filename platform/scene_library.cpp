@@ -40,7 +40,8 @@ SceneLibrary SceneLibrary::fromFolder(const std::string& folder) {
     lib.add(name, readFile(entry.path()), entry.path().string());
   }
   for (const auto& n : lib.build_)
-    if (!lib.has(n)) throw std::runtime_error(build.string() + ": lists \"" + n + "\" but " + n + ".json is missing");
+    if (!lib.has(n))
+      throw std::runtime_error(build.string() + ": lists \"" + n + "\" but " + n + ".json is missing");
   return lib;
 }
 

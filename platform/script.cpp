@@ -16,7 +16,8 @@ GameObject* Script::find(std::string_view name) const { return engine().find(nam
 
 void Script::invoke(std::string_view method, double seconds) {
   std::string name(method);
-  engine().schedule(*this, seconds, [this, name] { call(name); }, false);
+  engine().schedule(
+      *this, seconds, [this, name] { call(name); }, false);
 }
 
 void Script::after(double seconds, std::function<void()> fn) {

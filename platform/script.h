@@ -90,12 +90,18 @@ class Describe {
   using Stored = std::conditional_t<std::is_same_v<F, float>, double, F>;
   template <class F>
   static FieldKind kindOf() {
-    if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<F, int>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<F, double> || std::is_same_v<F, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<F, Vec2>) return FieldKind::Vec2;
-    else if constexpr (std::is_same_v<F, Vec3>) return FieldKind::Vec3;
+    if constexpr (std::is_same_v<F, bool>)
+      return FieldKind::Bool;
+    else if constexpr (std::is_same_v<F, int>)
+      return FieldKind::Int;
+    else if constexpr (std::is_same_v<F, double> || std::is_same_v<F, float>)
+      return FieldKind::Float;
+    else if constexpr (std::is_same_v<F, std::string>)
+      return FieldKind::String;
+    else if constexpr (std::is_same_v<F, Vec2>)
+      return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<F, Vec3>)
+      return FieldKind::Vec3;
     else {
       static_assert(std::is_same_v<F, GameObject*>, "unsupported field type");
       return FieldKind::Object;

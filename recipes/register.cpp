@@ -2,9 +2,9 @@
 
 #include "recipes/clearglue/clearglue.h"
 #include "recipes/clearglue/clearpouring.h"
-#include "recipes/coconutslim/coconut.h"
 #include "recipes/coconutfreezing/coconutfreezing.h"
 #include "recipes/coconutfreezing/freezer.h"
+#include "recipes/coconutslim/coconut.h"
 #include "recipes/coconutslim/coconut_pouring.h"
 #include "recipes/detergentslim/detergent_pouring.h"
 #include "recipes/detergentslim/detergentslim.h"

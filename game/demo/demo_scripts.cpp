@@ -20,7 +20,9 @@ void DemoDraggable::onDrag() {
 
 void DemoDraggable::onRelease() { gameObject().setLocalPosition(home_); }
 
-void DemoTrigger::describe(Describe<DemoTrigger>& d) { d.field("expects", &DemoTrigger::expects).field("chain", &DemoTrigger::chain); }
+void DemoTrigger::describe(Describe<DemoTrigger>& d) {
+  d.field("expects", &DemoTrigger::expects).field("chain", &DemoTrigger::chain);
+}
 
 void DemoTrigger::onTriggerEnter(GameObject& other) {
   log("entered: " + other.name());
@@ -41,13 +43,19 @@ void DemoChain::describe(Describe<DemoChain>& d) {
 }
 
 void DemoChain::begin() {
-  tween::MoveTo(*mover, {{"y", 2}, {"time", 1}, {"easetype", "easeOutQuad"}, {"oncomplete", "slid"},
+  tween::MoveTo(*mover, {{"y", 2},
+                         {"time", 1},
+                         {"easetype", "easeOutQuad"},
+                         {"oncomplete", "slid"},
                          {"oncompletetarget", &gameObject()}});
 }
 
 void DemoChain::slid() {
   log("slid");
-  tween::RotateTo(*mover, {{"z", -90}, {"time", 0.5}, {"easetype", "linear"}, {"oncomplete", "spun"},
+  tween::RotateTo(*mover, {{"z", -90},
+                           {"time", 0.5},
+                           {"easetype", "linear"},
+                           {"oncomplete", "spun"},
                            {"oncompletetarget", &gameObject()}});
 }
 

@@ -21,7 +21,7 @@ void Camera::resize(int widthPx, int heightPx) {
 Vec2 Camera::screenToWorld(Vec2 s) const {
   double u = (s.x - view_.x) / view_.w;  // 0..1 across the viewport
   double top = screenH_ - view_.y - view_.h;
-  double v = (s.y - top) / view_.h;      // 0 at the top
+  double v = (s.y - top) / view_.h;  // 0 at the top
   return {(u * 2 - 1) * halfW_, (1 - v * 2) * kHalfHeight};
 }
 

@@ -25,7 +25,8 @@ void Renderer::loadAtlas(const std::string& dir) {
       Image img = loadPremultipliedPng(path);
       if (img.w != p.w || img.h != p.h)
         throw std::runtime_error(path + ": " + std::to_string(img.w) + "x" + std::to_string(img.h) +
-                                 " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
+                                 " pixels, atlas.json says " + std::to_string(p.w) + "x" +
+                                 std::to_string(p.h));
       return img;
     });
   }

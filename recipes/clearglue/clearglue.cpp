@@ -20,8 +20,13 @@ void clearglue::FreshnerBtn() {
   hide(*this, "Arrow1");
   setButton(*this, "AirFreshner", false);
   if (auto* layer = need(*this, "BowlSpray"))
-    tween::ScaleTo(*layer, {{"x", 1}, {"y", 1}, {"time", 3}, {"delay", 0}, {"easetype", "linear"},
-                            {"oncomplete", ""}, {"oncompletetarget", &gameObject()}});
+    tween::ScaleTo(*layer, {{"x", 1},
+                            {"y", 1},
+                            {"time", 3},
+                            {"delay", 0},
+                            {"easetype", "linear"},
+                            {"oncomplete", ""},
+                            {"oncompletetarget", &gameObject()}});
   invoke("AwayShampo", 2);
 }
 

@@ -1,9 +1,9 @@
 #include "recipes/coconutfreezing/freezer.h"
 
 #include "components/drag.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/coconutfreezing/coconutfreezing.h"
-#include "platform/scene_lookup.h"
 #include "shell/game_manager.h"
 
 namespace gloop {

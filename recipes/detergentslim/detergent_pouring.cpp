@@ -34,20 +34,39 @@ void detergentpouring::pourGlue() {
   setCollider(*this, "Box1", false);
   GameObject* me = &gameObject();
   if (auto* cap = need(*this, "GlueCap"))
-    tween::MoveTo(*cap, {{"x", -1.5575}, {"y", 4}, {"time", 1}, {"delay", 0}, {"easetype", "easeInElastic"},
-                         {"oncomplete", "gluepart"}, {"oncompletetarget", me}});
+    tween::MoveTo(*cap, {{"x", -1.5575},
+                         {"y", 4},
+                         {"time", 1},
+                         {"delay", 0},
+                         {"easetype", "easeInElastic"},
+                         {"oncomplete", "gluepart"},
+                         {"oncompletetarget", me}});
   if (auto* layer = need(*this, "BowlGlue"))
-    tween::ScaleTo(*layer, {{"x", 1}, {"y", 1}, {"time", 2}, {"delay", 1.5}, {"easetype", "linear"},
-                            {"oncomplete", "Stopgluepart"}, {"oncompletetarget", me}});
+    tween::ScaleTo(*layer, {{"x", 1},
+                            {"y", 1},
+                            {"time", 2},
+                            {"delay", 1.5},
+                            {"easetype", "linear"},
+                            {"oncomplete", "Stopgluepart"},
+                            {"oncompletetarget", me}});
   if (auto* bottle = need(*this, "GlueBottel"))
-    tween::MoveTo(*bottle, {{"x", 7.96}, {"y", kTableY}, {"time", 1}, {"delay", 3.5},
-                            {"easetype", "easeInElastic"}, {"oncomplete", "awayitem"}, {"oncompletetarget", me}});
+    tween::MoveTo(*bottle, {{"x", 7.96},
+                            {"y", kTableY},
+                            {"time", 1},
+                            {"delay", 3.5},
+                            {"easetype", "easeInElastic"},
+                            {"oncomplete", "awayitem"},
+                            {"oncompletetarget", me}});
 }
 
 void detergentpouring::placeBottle(std::string_view bottle, std::string_view box, std::string_view then) {
   if (auto* b = need(*this, bottle))
-    tween::RotateTo(*b, {{"z", 90}, {"time", 1}, {"delay", 0.5}, {"easetype", "linear"},
-                         {"oncomplete", std::string(then)}, {"oncompletetarget", &gameObject()}});
+    tween::RotateTo(*b, {{"z", 90},
+                         {"time", 1},
+                         {"delay", 0.5},
+                         {"easetype", "linear"},
+                         {"oncomplete", std::string(then)},
+                         {"oncompletetarget", &gameObject()}});
   // The detergent's praise comes after its tilt has started.
   if (bottle == "Detergent") playSound(*this, "rbest");
   show(*this, "Arrow");

@@ -31,8 +31,13 @@ void detergentslim::pour(std::string_view bottle, std::string_view open, std::st
   hide(*this, bottle);
   show(*this, open);
   if (auto* layer = need(*this, "Bowlslain"))
-    tween::ScaleTo(*layer, {{"x", fill}, {"y", fill}, {"time", 2}, {"delay", 0.5}, {"easetype", "linear"},
-                            {"oncomplete", ""}, {"oncompletetarget", &gameObject()}});
+    tween::ScaleTo(*layer, {{"x", fill},
+                            {"y", fill},
+                            {"time", 2},
+                            {"delay", 0.5},
+                            {"easetype", "linear"},
+                            {"oncomplete", ""},
+                            {"oncompletetarget", &gameObject()}});
   invoke("AwayShampo", away);
 }
 
@@ -48,8 +53,10 @@ void detergentslim::AwayShampo() {
 }
 
 void detergentslim::next_item() {
-  if (name1 == "AirFreshner") aajaitem("Detergent");
-  else if (name1 == "Detergent") nex_item();
+  if (name1 == "AirFreshner")
+    aajaitem("Detergent");
+  else if (name1 == "Detergent")
+    nex_item();
 }
 
 void detergentslim::nex_item() { beaterArrival(*this, table()); }

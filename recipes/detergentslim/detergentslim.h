@@ -27,7 +27,8 @@ class detergentslim : public recipe::RecipeManager<detergentslim> {
 
  private:
   // Tapping a placed bottle: it opens and pours into `Bowlslain` up to `fill`.
-  void pour(std::string_view bottle, std::string_view open, std::string_view stream, double fill, double away);
+  void pour(std::string_view bottle, std::string_view open, std::string_view stream, double fill,
+            double away);
 };
 
 }  // namespace gloop

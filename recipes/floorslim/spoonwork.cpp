@@ -17,7 +17,8 @@ void spoonwork::describe(Describe<spoonwork>& d) {
 
 void spoonwork::onTriggerEnter(GameObject& other) {
   if (gameObject().name() != "floor" || other.tag() != "floorspoon") return;
-  static constexpr std::array<std::string_view, 5> kPraise{"amazing", "hurrah", "rbest", "goodwork", "nicework"};
+  static constexpr std::array<std::string_view, 5> kPraise{"amazing", "hurrah", "rbest", "goodwork",
+                                                           "nicework"};
   playSound(*this, kPraise[static_cast<size_t>(engine().randomRange(1, 6) - 1)]);
   removeDrag(*this, "Spoon", DragKind::Floor);
   setCollider(*this, "floor", false);  // one dip only
@@ -26,10 +27,20 @@ void spoonwork::onTriggerEnter(GameObject& other) {
   setLocal(*this, "Spoon", 1.988504, -0.6440702);
   if (auto* spoon = need(*this, "Spoon")) {
     GameObject* me = &gameObject();
-    tween::MoveTo(*spoon, {{"x", 1.988504}, {"y", -1.13}, {"time", 0.5}, {"delay", 0.5}, {"easetype", "linear"},
-                           {"oncomplete", "showfloor"}, {"oncompletetarget", me}});
-    tween::MoveTo(*spoon, {{"x", 1.988504}, {"y", -0.6440702}, {"time", 0.5}, {"delay", 1.5},
-                           {"easetype", "linear"}, {"oncomplete", "add_drag"}, {"oncompletetarget", me}});
+    tween::MoveTo(*spoon, {{"x", 1.988504},
+                           {"y", -1.13},
+                           {"time", 0.5},
+                           {"delay", 0.5},
+                           {"easetype", "linear"},
+                           {"oncomplete", "showfloor"},
+                           {"oncompletetarget", me}});
+    tween::MoveTo(*spoon, {{"x", 1.988504},
+                           {"y", -0.6440702},
+                           {"time", 0.5},
+                           {"delay", 1.5},
+                           {"easetype", "linear"},
+                           {"oncomplete", "add_drag"},
+                           {"oncompletetarget", me}});
   }
   if (auto* m = need(*this, "FloorSlime"))
     if (auto* s = m->get<floorslim>()) s->downArrow(-1.16f, 0.75f);

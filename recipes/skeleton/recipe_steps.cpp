@@ -73,12 +73,16 @@ void setLocal(const Script& self, std::string_view name, double x, double y) {
 }
 
 void addDrag(GameObject& item, DragKind kind) {
-  if (kind == DragKind::Clear) item.add<clear_drag>();
-  else item.add<floor_drag>();
+  if (kind == DragKind::Clear)
+    item.add<clear_drag>();
+  else
+    item.add<floor_drag>();
 }
 void removeDrag(GameObject& item, DragKind kind) {
-  if (kind == DragKind::Clear) item.remove<clear_drag>();
-  else item.remove<floor_drag>();
+  if (kind == DragKind::Clear)
+    item.remove<clear_drag>();
+  else
+    item.remove<floor_drag>();
 }
 void addDrag(const Script& self, std::string_view name, DragKind kind) {
   if (auto* o = need(self, name)) addDrag(*o, kind);
@@ -156,15 +160,22 @@ void beating(const Script& self, const RecipeTable& table) {
 
 void finishSlime(Script& self, const RecipeTable& table) {
   stopSound(self, "beatersound");
-  if (table.particles == EndParticles::PlayPt2) playParticles(self, "pt2");
-  else stopParticles(self, "pt1");
+  if (table.particles == EndParticles::PlayPt2)
+    playParticles(self, "pt2");
+  else
+    stopParticles(self, "pt1");
   stopAnimation(self, "beaterani");
   stopAnimation(self, "floorani");
   if (auto* s = part<Sprite>(self, "beaterani", "sprite")) s->setFrame("Layer-0");
   if (auto* s = part<Sprite>(self, "floorani", "sprite")) s->setFrame(table.colourFrame);
   if (auto* slime = need(self, "floorani"))
-    tween::ScaleTo(*slime, {{"x", 0.9}, {"y", 0.6}, {"time", 0.2}, {"delay", 0}, {"easetype", "linear"},
-                            {"oncomplete", ""}, {"oncompletetarget", &self.gameObject()}});
+    tween::ScaleTo(*slime, {{"x", 0.9},
+                            {"y", 0.6},
+                            {"time", 0.2},
+                            {"delay", 0},
+                            {"easetype", "linear"},
+                            {"oncomplete", ""},
+                            {"oncompletetarget", &self.gameObject()}});
   if (auto* beater = need(self, "beater"))
     tween::MoveTo(*beater, {{"x", -6.44004},
                             {"y", 4.426009},

@@ -7,8 +7,8 @@
 
 namespace gloop::recipe {
 
-enum class DragKind { Clear, Floor };           // clear_drag or floor_drag
-enum class EndParticles { PlayPt2, StopPt1 };   // what awaybeater does with the sparkles
+enum class DragKind { Clear, Floor };              // clear_drag or floor_drag
+enum class EndParticles { PlayPt2, StopPt1 };      // what awaybeater does with the sparkles
 enum class BeaterHolder { BowlTrigger, Manager };  // which script runs the beater arrival
 
 inline constexpr double kTableY = -1.416507;  // where every ingredient stands on the table
@@ -17,40 +17,92 @@ inline constexpr double kAwayX = 6.71;        // off screen to the right
 struct RecipeTable {
   std::string_view scene;
   std::string_view firstItem;
-  double slideX;                  // entry slide target x (y is kTableY)
+  double slideX;  // entry slide target x (y is kTableY)
   std::string_view slideEase;
-  DragKind drag;                  // for the ingredients and the beater
-  bool colorCase;                 // add_drag gives "Color" to the dropper
-  double exitDelay;               // the manager's exit slide
+  DragKind drag;     // for the ingredients and the beater
+  bool colorCase;    // add_drag gives "Color" to the dropper
+  double exitDelay;  // the manager's exit slide
   BeaterHolder beaterOn;
   std::string_view beaterEase;
-  std::string_view praise;        // when the beater lands in the bowl
+  std::string_view praise;                     // when the beater lands in the bowl
   std::array<std::string_view, 3> bowlLayers;  // hidden by BeaterBtn, in order; "" = none
   EndParticles particles;
-  std::string_view colourFrame;   // of floorani, once beaten
-  bool ratingCheck;               // after the Next slide
-  int levelFrom, levelTo;         // nextbtn: "level" levelFrom becomes levelTo (0: no progress)
+  std::string_view colourFrame;  // of floorani, once beaten
+  bool ratingCheck;              // after the Next slide
+  int levelFrom, levelTo;        // nextbtn: "level" levelFrom becomes levelTo (0: no progress)
   std::string_view nextScene;
 };
 
-inline constexpr RecipeTable kClearGlue{
-    "clearglue", "GlueBottel", 3.28347, "easeOutElastic", DragKind::Clear, true, 1.5,
-    BeaterHolder::BowlTrigger, "easeOutElastic", "nicework", {"BowlGlue", "BowlColr", "BowlSpray"},
-    EndParticles::PlayPt2, "green", false, 3, 4, "selection"};
+inline constexpr RecipeTable kClearGlue{"clearglue",
+                                        "GlueBottel",
+                                        3.28347,
+                                        "easeOutElastic",
+                                        DragKind::Clear,
+                                        true,
+                                        1.5,
+                                        BeaterHolder::BowlTrigger,
+                                        "easeOutElastic",
+                                        "nicework",
+                                        {"BowlGlue", "BowlColr", "BowlSpray"},
+                                        EndParticles::PlayPt2,
+                                        "green",
+                                        false,
+                                        3,
+                                        4,
+                                        "selection"};
 
-inline constexpr RecipeTable kCoconut{
-    "coconutslim", "Salt", 3.28347, "easeOutElastic", DragKind::Floor, false, 1.5,
-    BeaterHolder::BowlTrigger, "linear", "nicework", {"BowlSalt", "BowlColr", "BowlShampo"},
-    EndParticles::StopPt1, "red", false, 0, 0, "coconutfreezing"};
+inline constexpr RecipeTable kCoconut{"coconutslim",
+                                      "Salt",
+                                      3.28347,
+                                      "easeOutElastic",
+                                      DragKind::Floor,
+                                      false,
+                                      1.5,
+                                      BeaterHolder::BowlTrigger,
+                                      "linear",
+                                      "nicework",
+                                      {"BowlSalt", "BowlColr", "BowlShampo"},
+                                      EndParticles::StopPt1,
+                                      "red",
+                                      false,
+                                      0,
+                                      0,
+                                      "coconutfreezing"};
 
-inline constexpr RecipeTable kDetergent{
-    "detergentslim", "GlueBottel", 2.99, "linear", DragKind::Clear, true, 0.5,
-    BeaterHolder::Manager, "easeOutElastic", "goodwork", {"BowlGlue", "Bowlslain", ""},
-    EndParticles::PlayPt2, "gray", true, 0, 0, "mixing"};
+inline constexpr RecipeTable kDetergent{"detergentslim",
+                                        "GlueBottel",
+                                        2.99,
+                                        "linear",
+                                        DragKind::Clear,
+                                        true,
+                                        0.5,
+                                        BeaterHolder::Manager,
+                                        "easeOutElastic",
+                                        "goodwork",
+                                        {"BowlGlue", "Bowlslain", ""},
+                                        EndParticles::PlayPt2,
+                                        "gray",
+                                        true,
+                                        0,
+                                        0,
+                                        "mixing"};
 
-inline constexpr RecipeTable kFloor{
-    "floorslim", "botel", 3.28347, "easeOutElastic", DragKind::Floor, false, 1.5,
-    BeaterHolder::BowlTrigger, "easeOutElastic", "goodwork", {"bfloor", "bfwater", "bowloil"},
-    EndParticles::PlayPt2, "sky-bluew", false, 1, 2, "selection"};
+inline constexpr RecipeTable kFloor{"floorslim",
+                                    "botel",
+                                    3.28347,
+                                    "easeOutElastic",
+                                    DragKind::Floor,
+                                    false,
+                                    1.5,
+                                    BeaterHolder::BowlTrigger,
+                                    "easeOutElastic",
+                                    "goodwork",
+                                    {"bfloor", "bfwater", "bowloil"},
+                                    EndParticles::PlayPt2,
+                                    "sky-bluew",
+                                    false,
+                                    1,
+                                    2,
+                                    "selection"};
 
 }  // namespace gloop::recipe

@@ -57,7 +57,8 @@ TEST_F(EngineTest, AComponentOnAnInactiveObjectStartsWhenTheObjectComesOn) {
 TEST_F(EngineTest, DelayedCallsRunOnTimeAndEndWithTheirScript) {
   GameObject& o = f.make("A");
   auto* p = o.add<Probe>();
-  f.engine->schedule(*p, 4.0, [p] { p->ping(); }, false);
+  f.engine->schedule(
+      *p, 4.0, [p] { p->ping(); }, false);
   f.seconds(3.99);
   EXPECT_EQ(calls().size(), 1u);
   f.frames(1);
@@ -65,7 +66,8 @@ TEST_F(EngineTest, DelayedCallsRunOnTimeAndEndWithTheirScript) {
 
   GameObject& b = f.make("B");
   auto* q = b.add<Probe>();
-  f.engine->schedule(*q, 1.0, [q] { q->ping(); }, false);
+  f.engine->schedule(
+      *q, 1.0, [q] { q->ping(); }, false);
   b.remove(q);
   f.seconds(2);
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "B: ping"), 0);
@@ -74,7 +76,8 @@ TEST_F(EngineTest, DelayedCallsRunOnTimeAndEndWithTheirScript) {
 TEST_F(EngineTest, RoutineStepsStopWhenTheirObjectIsSwitchedOff) {
   GameObject& o = f.make("Blink");
   auto* p = o.add<Probe>();
-  f.engine->schedule(*p, 0.5, [p] { p->ping(); }, true);
+  f.engine->schedule(
+      *p, 0.5, [p] { p->ping(); }, true);
   o.setActive(false);
   f.seconds(1);
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "Blink: ping"), 0);
@@ -167,7 +170,7 @@ TEST_F(EngineTest, CollidersFollowRotationAndScale) {
   bowl.add<Probe>();
   GameObject& stick = box("Stick", {1.6, 0}, 1, false, {1, 0.2});
   f.frames(1);
-  EXPECT_EQ(calls().size(), 1u);  // apart
+  EXPECT_EQ(calls().size(), 1u);   // apart
   stick.setLocalScale({3, 1, 1});  // now reaches into the bowl
   f.frames(1);
   EXPECT_EQ(calls().back(), "Box: enter Stick");

@@ -14,7 +14,9 @@ std::vector<std::string>& steps() {
 class Stepper : public ScriptOf<Stepper> {
  public:
   static constexpr std::string_view kType = "Stepper";
-  static void describe(Describe<Stepper>& d) { d.method("timer", &Stepper::timer).method("tweened", &Stepper::tweened); }
+  static void describe(Describe<Stepper>& d) {
+    d.method("timer", &Stepper::timer).method("tweened", &Stepper::tweened);
+  }
   void start() override { steps().push_back("start"); }
   void onPress() override { steps().push_back("press"); }
   void update() override {
@@ -42,13 +44,15 @@ TEST(FrameOrder, PointerUpdatesTimersTweensTriggersThenTheLoad) {
   f.frames(1);
   auto* s = f.object("Bowl").get<Stepper>();
   // Everything falls due in the same frame.
-  f.engine->schedule(*s, 0, [s] { s->timer(); }, false);
-  tween::MoveTo(f.object("Item"), {{"x", 0}, {"time", 0}, {"oncomplete", "tweened"}, {"oncompletetarget", &f.object("Bowl")}});
+  f.engine->schedule(
+      *s, 0, [s] { s->timer(); }, false);
+  tween::MoveTo(f.object("Item"),
+                {{"x", 0}, {"time", 0}, {"oncomplete", "tweened"}, {"oncompletetarget", &f.object("Bowl")}});
   s->armed = true;
   f.engine->input().pointerDown(0, {0, 0});
   f.frames(1);
-  EXPECT_EQ(steps(), (std::vector<std::string>{"start", "press", "update", "delayed call", "tween done", "trigger",
-                                               "load requested"}));
+  EXPECT_EQ(steps(), (std::vector<std::string>{"start", "press", "update", "delayed call", "tween done",
+                                               "trigger", "load requested"}));
   EXPECT_EQ(f.engine->sceneName(), "next");
   EXPECT_TRUE(f.recorder.has("scene next"));
 }

@@ -1,6 +1,7 @@
+#include "shell/game_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/game_manager.h"
 #include "tests/support/engine_fixture.h"
 
 namespace gloop::testing {

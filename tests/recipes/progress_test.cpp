@@ -36,9 +36,8 @@ TEST_P(NextButton, RaisesOnlyTheExactPreviousLevelAndLoadsTheNextScene) {
   f.boot(std::string(c.scene));
   f.frames(2);
   ASSERT_FALSE(f.engine->failed()) << f.engine->failure();
-  auto* manager = dynamic_cast<Script*>(f.object(c.manager).getByType(c.scene == std::string("coconutslim")
-                                                                           ? "coconut"
-                                                                           : c.scene));
+  auto* manager = dynamic_cast<Script*>(
+      f.object(c.manager).getByType(c.scene == std::string("coconutslim") ? "coconut" : c.scene));
   ASSERT_NE(manager, nullptr);
   f.recorder.clear();
   ASSERT_TRUE(manager->call("nextbtn"));
@@ -50,21 +49,20 @@ TEST_P(NextButton, RaisesOnlyTheExactPreviousLevelAndLoadsTheNextScene) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recipes, NextButton,
-    ::testing::Values(Case{"floorslim", "FloorSlime", 1, 2, "selection"},
-                      Case{"floorslim", "FloorSlime", 0, 0, "selection"},
-                      Case{"floorslim", "FloorSlime", 2, 2, "selection"},
-                      Case{"floorslim", "FloorSlime", 3, 3, "selection"},
-                      Case{"floorslim", "FloorSlime", 4, 4, "selection"},
-                      Case{"clearglue", "ClearGlue", 3, 4, "selection"},
-                      Case{"clearglue", "ClearGlue", 1, 1, "selection"},
-                      Case{"clearglue", "ClearGlue", 2, 2, "selection"},
-                      Case{"clearglue", "ClearGlue", 4, 4, "selection"},
-                      Case{"coconutslim", "CoconutSlim", 2, 2, "coconutfreezing"},
-                      Case{"coconutslim", "CoconutSlim", 1, 1, "coconutfreezing"},
-                      Case{"detergentslim", "DetergentSlim", 4, 4, "mixing"},
-                      Case{"detergentslim", "DetergentSlim", 3, 3, "mixing"}));
+INSTANTIATE_TEST_SUITE_P(Recipes, NextButton,
+                         ::testing::Values(Case{"floorslim", "FloorSlime", 1, 2, "selection"},
+                                           Case{"floorslim", "FloorSlime", 0, 0, "selection"},
+                                           Case{"floorslim", "FloorSlime", 2, 2, "selection"},
+                                           Case{"floorslim", "FloorSlime", 3, 3, "selection"},
+                                           Case{"floorslim", "FloorSlime", 4, 4, "selection"},
+                                           Case{"clearglue", "ClearGlue", 3, 4, "selection"},
+                                           Case{"clearglue", "ClearGlue", 1, 1, "selection"},
+                                           Case{"clearglue", "ClearGlue", 2, 2, "selection"},
+                                           Case{"clearglue", "ClearGlue", 4, 4, "selection"},
+                                           Case{"coconutslim", "CoconutSlim", 2, 2, "coconutfreezing"},
+                                           Case{"coconutslim", "CoconutSlim", 1, 1, "coconutfreezing"},
+                                           Case{"detergentslim", "DetergentSlim", 4, 4, "mixing"},
+                                           Case{"detergentslim", "DetergentSlim", 3, 3, "mixing"}));
 
 }  // namespace
 }  // namespace gloop::testing

@@ -26,12 +26,13 @@ TEST_P(CameraShapes, SixUnitsHighAndWidthUpToTwoToOne) {
   EXPECT_EQ(v.h, s.view.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CameraShapes,
-                         ::testing::Values(Shape{1280, 720, 5.3333, {0, 0, 1280, 720}},  // 16:9
-                                           Shape{1024, 768, 5.3333, {0, 96, 1024, 576}},  // 4:3 tablet: bars above and below
-                                           Shape{1200, 600, 6.0, {0, 0, 1200, 600}},     // exactly 2:1
-                                           Shape{2340, 1080, 6.0, {90, 0, 2160, 1080}},  // long phone: bars
-                                           Shape{900, 300, 6.0, {150, 0, 600, 300}}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CameraShapes,
+    ::testing::Values(Shape{1280, 720, 5.3333, {0, 0, 1280, 720}},   // 16:9
+                      Shape{1024, 768, 5.3333, {0, 96, 1024, 576}},  // 4:3 tablet: bars above and below
+                      Shape{1200, 600, 6.0, {0, 0, 1200, 600}},      // exactly 2:1
+                      Shape{2340, 1080, 6.0, {90, 0, 2160, 1080}},   // long phone: bars
+                      Shape{900, 300, 6.0, {150, 0, 600, 300}}));
 
 TEST(Camera, ScreenAndWorldPointsRoundTrip) {
   Camera cam;

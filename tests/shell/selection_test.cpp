@@ -71,7 +71,9 @@ TEST(Selection, OpensUpToTheStoredLevel) {
 
 TEST(Selection, ChoiceOutsideOneToFourFillsTheBarButLoadsNothing) {
   EngineFixture f;
-  f.addScene("process", R"({"objects": [{"name": "AdService", "keep": "AdService", "scripts": [{"type": "AdService"}]}]})");
+  f.addScene(
+      "process",
+      R"({"objects": [{"name": "AdService", "keep": "AdService", "scripts": [{"type": "AdService"}]}]})");
   f.addScene("selection", scene(false));
   f.boot();
   f.frames(1);

@@ -26,18 +26,26 @@ class Recorder : public Listener {
   std::vector<std::string> lines;
   void onScene(std::string_view n) override { add("scene " + std::string(n)); }
   void onLog(std::string_view l) override { add("log " + std::string(l)); }
-  void onStore(std::string_view k, int v) override { add("store " + std::string(k) + "=" + std::to_string(v)); }
+  void onStore(std::string_view k, int v) override {
+    add("store " + std::string(k) + "=" + std::to_string(v));
+  }
   void onAd(std::string_view o) override { add("ad " + std::string(o)); }
   void onSdk(std::string_view e, const std::vector<SdkField>&) override { add("sdk " + std::string(e)); }
-  void onSound(const AudioSource& s, bool p) override { add("sound " + s.gameObject().name() + (p ? " on" : " off")); }
+  void onSound(const AudioSource& s, bool p) override {
+    add("sound " + s.gameObject().name() + (p ? " on" : " off"));
+  }
   void onParticles(const ParticleSystem& s, bool p) override {
     add("particles " + s.gameObject().name() + (p ? " on" : " off"));
   }
   void onOpen(std::string_view u) override { add("open " + std::string(u)); }
   void onQuit() override { add("quit"); }
   void onError(std::string_view t) override { add("error " + std::string(t)); }
-  bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-  int count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+  bool has(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  int count(const std::string& line) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
   // Lines that start with `prefix`, in order.
   std::vector<std::string> with(const std::string& prefix) const {
     std::vector<std::string> out;
@@ -81,7 +89,9 @@ class EngineFixture {
   // Runs whole frames of `dt` until `s` seconds have passed (rounded to frames).
   void seconds(double s, double dt = 1.0 / 60) { frames(static_cast<int>(std::lround(s / dt)), dt); }
 
-  GameObject& make(const std::string& name, GameObject* parent = nullptr) { return engine->create(name, parent); }
+  GameObject& make(const std::string& name, GameObject* parent = nullptr) {
+    return engine->create(name, parent);
+  }
   GameObject& object(const std::string& name) {
     GameObject* o = engine->find(name);
     if (!o) throw std::runtime_error("no object " + name);
@@ -119,7 +129,8 @@ class EngineFixture {
  private:
   void makeEngine() {
     sdk = std::make_unique<StandInSdk>(sdkEvents, StandInSdk::Mode::Ready, true);
-    engine = std::make_unique<Engine>(EngineSetup{host, settings, store, *sdk, scripts, scenes, nullptr, seed_});
+    engine =
+        std::make_unique<Engine>(EngineSetup{host, settings, store, *sdk, scripts, scenes, nullptr, seed_});
     engine->events().add(&recorder);
   }
   uint32_t seed_;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tools/scenario_check/expectations.h"
+
+#include <gtest/gtest.h>
 
 namespace gloop {
 namespace {
@@ -29,19 +29,22 @@ TEST_P(Expectations, HoldOrFailAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Expectations,
-    ::testing::Values(Case{"in_order", "#> {\"scene\":\"mainmenu\"}\n#> {\"ad\":\"initialise\"}\n#> {\"ad\":\"showBanner\"}", 0, 0},
-                      Case{"out_of_order", "#> {\"ad\":\"showBanner\"}\n#> {\"ad\":\"initialise\"}", 0, 1},
-                      Case{"missing", "#> {\"ad\":\"hideBanner\"}", 0, 1},
-                      Case{"time_range", "#> {\"t\":[0.4,0.6],\"ad\":\"initialise\"}", 0, 0},
-                      Case{"time_outside_range", "#> {\"t\":[0.6,0.9],\"ad\":\"initialise\"}", 0, 1},
-                      Case{"nested_numbers", "#> {\"dump\":\"Play\",\"pos\":[1.2346,2,0]}", 0, 0},
-                      Case{"nested_range", "#> {\"dump\":\"Play\",\"pos\":[[1.2,1.3],2,0]}", 0, 0},
-                      Case{"wrong_field", "#> {\"sdk\":\"initialised\",\"consent\":false}", 0, 1},
-                      Case{"absent_holds", "#> {\"scene\":\"mainmenu\"}\n#! {\"ad\":\"hideBanner\"}\n#> {\"ad\":\"showBanner\"}", 0, 0},
-                      Case{"absent_broken", "#> {\"scene\":\"mainmenu\"}\n#! {\"ad\":\"initialise\"}\n#> {\"ad\":\"showBanner\"}", 0, 1},
-                      Case{"absent_after_last", "#> {\"ad\":\"showBanner\"}\n#! {\"dump\":\"Play\"}", 0, 1},
-                      Case{"status_expected", "#status 1", 1, 0},
-                      Case{"status_wrong", "#status 1", 0, 1}),
+    ::testing::Values(
+        Case{"in_order",
+             "#> {\"scene\":\"mainmenu\"}\n#> {\"ad\":\"initialise\"}\n#> {\"ad\":\"showBanner\"}", 0, 0},
+        Case{"out_of_order", "#> {\"ad\":\"showBanner\"}\n#> {\"ad\":\"initialise\"}", 0, 1},
+        Case{"missing", "#> {\"ad\":\"hideBanner\"}", 0, 1},
+        Case{"time_range", "#> {\"t\":[0.4,0.6],\"ad\":\"initialise\"}", 0, 0},
+        Case{"time_outside_range", "#> {\"t\":[0.6,0.9],\"ad\":\"initialise\"}", 0, 1},
+        Case{"nested_numbers", "#> {\"dump\":\"Play\",\"pos\":[1.2346,2,0]}", 0, 0},
+        Case{"nested_range", "#> {\"dump\":\"Play\",\"pos\":[[1.2,1.3],2,0]}", 0, 0},
+        Case{"wrong_field", "#> {\"sdk\":\"initialised\",\"consent\":false}", 0, 1},
+        Case{"absent_holds",
+             "#> {\"scene\":\"mainmenu\"}\n#! {\"ad\":\"hideBanner\"}\n#> {\"ad\":\"showBanner\"}", 0, 0},
+        Case{"absent_broken",
+             "#> {\"scene\":\"mainmenu\"}\n#! {\"ad\":\"initialise\"}\n#> {\"ad\":\"showBanner\"}", 0, 1},
+        Case{"absent_after_last", "#> {\"ad\":\"showBanner\"}\n#! {\"dump\":\"Play\"}", 0, 1},
+        Case{"status_expected", "#status 1", 1, 0}, Case{"status_wrong", "#status 1", 0, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Expectations, AMalformedExpectationNamesItsLine) {

@@ -27,20 +27,15 @@ TEST_P(BadScenario, StopsBeforeAnythingRunsNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScenario,
-    ::testing::Values(Bad{"unknown_command", "start\nwait 1\njump 3\n", 3},
-                      Bad{"wait_before_start", "# hi\nwait 1\nstart\n", 2},
-                      Bad{"seed_after_start", "start\nseed 4\n", 2},
-                      Bad{"bad_seconds", "start\nwait soon\n", 2},
-                      Bad{"negative_seconds", "start\nmove Box -1\n", 2},
-                      Bad{"bad_fps", "fps 0\nstart\n", 1},
-                      Bad{"store_not_integer", "store level 1.5\nstart\n", 1},
-                      Bad{"store_too_big", "store level 4294967296\nstart\n", 1},
-                      Bad{"bad_key", "start\nkey space press\n", 2},
-                      Bad{"bad_key_action", "start\nkey escape hold\n", 2},
-                      Bad{"dump_nothing", "start\ndump\n", 2},
-                      Bad{"ads_unknown", "ads sometimes\nstart\n", 1},
-                      Bad{"drag_one_target", "start\ndrag Box\n", 2},
-                      Bad{"no_start", "seed 2\n\n", 3}),
+    ::testing::Values(
+        Bad{"unknown_command", "start\nwait 1\njump 3\n", 3},
+        Bad{"wait_before_start", "# hi\nwait 1\nstart\n", 2}, Bad{"seed_after_start", "start\nseed 4\n", 2},
+        Bad{"bad_seconds", "start\nwait soon\n", 2}, Bad{"negative_seconds", "start\nmove Box -1\n", 2},
+        Bad{"bad_fps", "fps 0\nstart\n", 1}, Bad{"store_not_integer", "store level 1.5\nstart\n", 1},
+        Bad{"store_too_big", "store level 4294967296\nstart\n", 1},
+        Bad{"bad_key", "start\nkey space press\n", 2}, Bad{"bad_key_action", "start\nkey escape hold\n", 2},
+        Bad{"dump_nothing", "start\ndump\n", 2}, Bad{"ads_unknown", "ads sometimes\nstart\n", 1},
+        Bad{"drag_one_target", "start\ndrag Box\n", 2}, Bad{"no_start", "seed 2\n\n", 3}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Scenario, ReadsSettingsCommandsAndComments) {

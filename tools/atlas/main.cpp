@@ -77,11 +77,13 @@ std::vector<AtlasInput> readList(const Args& args) {
     }
     // An optional fourth column gives the zoom this image was rasterised at.
     const auto tab3 = line.find('\t', tab2 + 1);
-    const std::string svg = line.substr(tab2 + 1, tab3 == std::string::npos ? std::string::npos : tab3 - tab2 - 1);
+    const std::string svg =
+        line.substr(tab2 + 1, tab3 == std::string::npos ? std::string::npos : tab3 - tab2 - 1);
     double scale = 1;
     if (tab3 != std::string::npos) {
       scale = std::strtod(line.c_str() + tab3 + 1, nullptr) / args.scale;
-      if (scale <= 0) throw std::runtime_error(args.list + ":" + std::to_string(number) + ": bad image scale");
+      if (scale <= 0)
+        throw std::runtime_error(args.list + ":" + std::to_string(number) + ": bad image scale");
     }
     const auto size = gloop::atlas::readSvgSize(svg);
     inputs.push_back({line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), size.width / args.ppu,

@@ -42,8 +42,10 @@ void JsonLinePrinter::onSdk(std::string_view e, const std::vector<SdkField>& fie
   std::string s = "\"sdk\":" + jsonString(e);
   for (const auto& [k, v] : fields) {
     s += "," + jsonString(k) + ":";
-    if (std::holds_alternative<bool>(v)) s += std::get<bool>(v) ? "true" : "false";
-    else s += jsonString(std::get<std::string>(v));
+    if (std::holds_alternative<bool>(v))
+      s += std::get<bool>(v) ? "true" : "false";
+    else
+      s += jsonString(std::get<std::string>(v));
   }
   raw(s);
 }

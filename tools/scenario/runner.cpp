@@ -15,7 +15,8 @@ GameObject* findPath(Engine& e, const std::string& path) {
   GameObject* o = e.find(path.substr(0, slash));
   while (o && slash != std::string::npos) {
     size_t next = path.find('/', slash + 1);
-    o = o->findChild(path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1));
+    o = o->findChild(
+        path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1));
     slash = next;
   }
   return o;
@@ -100,8 +101,10 @@ bool ScenarioRunner::resolve(const std::string& t, Vec2& out, int line) {
     fault("line " + std::to_string(line) + ": no target \"" + t + "\" in scene \"" + e.sceneName() + "\"");
     return false;
   }
-  if (auto* box = obj->get<BoxCollider>()) out = box->worldCentre();
-  else out = {obj->position().x, obj->position().y};
+  if (auto* box = obj->get<BoxCollider>())
+    out = box->worldCentre();
+  else
+    out = {obj->position().x, obj->position().y};
   return true;
 }
 
@@ -120,7 +123,9 @@ bool ScenarioRunner::pointerPath(Vec2 to, double seconds) {
 bool ScenarioRunner::command(const Command& c) {
   const auto& a = c.args;
   Input* in = &session_->engine().input();
-  auto seconds = [&](size_t i, double fallback) { return a.size() > i ? std::strtod(a[i].c_str(), nullptr) : fallback; };
+  auto seconds = [&](size_t i, double fallback) {
+    return a.size() > i ? std::strtod(a[i].c_str(), nullptr) : fallback;
+  };
   auto press = [&](const std::string& target) {
     if (!resolve(target, pointer_, c.line)) return false;
     in->pointerDown(0, pointer_);
@@ -149,8 +154,10 @@ bool ScenarioRunner::command(const Command& c) {
     return resolve(a[1], to, c.line) && pointerPath(to, seconds(2, 0.5)) && release();
   }
   if (c.verb == "key") {
-    if (a[1] == "down") in->keyDown(Key::Escape);
-    else if (a[1] == "up") in->keyUp(Key::Escape);
+    if (a[1] == "down")
+      in->keyDown(Key::Escape);
+    else if (a[1] == "up")
+      in->keyUp(Key::Escape);
     else {
       in->keyDown(Key::Escape);
       if (!frame()) return false;
@@ -165,8 +172,10 @@ bool ScenarioRunner::command(const Command& c) {
   if (c.verb == "dump") {
     for (const std::string& name : a) {
       GameObject* o = findPath(session_->engine(), name);
-      if (o) printer_.raw("\"dump\":" + jsonString(name) + "," + dumpFields(session_->engine(), *o));
-      else printer_.raw("\"dump\":" + jsonString(name) + ",\"missing\":true");
+      if (o)
+        printer_.raw("\"dump\":" + jsonString(name) + "," + dumpFields(session_->engine(), *o));
+      else
+        printer_.raw("\"dump\":" + jsonString(name) + ",\"missing\":true");
     }
     return true;
   }

@@ -40,9 +40,10 @@ Scenario parseScenario(std::istream& in) {
     const auto& a = c.args;
     auto need = [&](size_t lo, size_t hi) {
       if (a.size() < lo || a.size() > hi)
-        throw ScenarioError(lineNo, "\"" + c.verb + "\" takes " +
-                                        (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-                                        " argument" + (hi == 1 ? "" : "s"));
+        throw ScenarioError(
+            lineNo, "\"" + c.verb + "\" takes " +
+                        (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                        " argument" + (hi == 1 ? "" : "s"));
     };
     auto before = [&] {
       if (started) throw ScenarioError(lineNo, "\"" + c.verb + "\" must come before \"start\"");
@@ -51,7 +52,8 @@ Scenario parseScenario(std::istream& in) {
       if (!started) throw ScenarioError(lineNo, "\"" + c.verb + "\" must come after \"start\"");
     };
     auto seconds = [&](size_t i) {
-      if (a.size() > i && !isSeconds(a[i])) throw ScenarioError(lineNo, "\"" + a[i] + "\" is not a number of seconds");
+      if (a.size() > i && !isSeconds(a[i]))
+        throw ScenarioError(lineNo, "\"" + a[i] + "\" is not a number of seconds");
     };
     const std::string& v = c.verb;
     if (v == "seed") {
@@ -65,11 +67,14 @@ Scenario parseScenario(std::istream& in) {
     } else if (v == "network") {
       need(1, 1);
       if (a[0] != "on" && a[0] != "off") throw ScenarioError(lineNo, "network takes on or off");
-      if (started) sc.commands.push_back(c);
-      else sc.network = a[0] == "on";
+      if (started)
+        sc.commands.push_back(c);
+      else
+        sc.network = a[0] == "on";
     } else if (v == "store") {
       before(), need(2, 2);
-      if (!isInt(a[1], INT32_MIN, INT32_MAX)) throw ScenarioError(lineNo, "store value must be a 32-bit integer");
+      if (!isInt(a[1], INT32_MIN, INT32_MAX))
+        throw ScenarioError(lineNo, "store value must be a 32-bit integer");
       sc.store.emplace_back(a[0], std::stoi(a[1]));
     } else if (v == "ads") {
       before(), need(1, 1);
@@ -98,7 +103,8 @@ Scenario parseScenario(std::istream& in) {
     } else if (v == "key") {
       after(), need(2, 2);
       if (a[0] != "escape") throw ScenarioError(lineNo, "the only key is escape");
-      if (a[1] != "down" && a[1] != "up" && a[1] != "press") throw ScenarioError(lineNo, "key takes down, up or press");
+      if (a[1] != "down" && a[1] != "up" && a[1] != "press")
+        throw ScenarioError(lineNo, "key takes down, up or press");
       sc.commands.push_back(c);
     } else if (v == "dump") {
       after();

@@ -25,7 +25,8 @@ ExpectationSet parseExpectations(const std::string& text) {
         if (!j.is_object()) throw std::runtime_error("not an object");
         set.items.push_back({n, rest[1] == '>', j});
       } catch (const std::exception& e) {
-        throw std::runtime_error("line " + std::to_string(n) + ": expectation is not a JSON object: " + e.what());
+        throw std::runtime_error("line " + std::to_string(n) +
+                                 ": expectation is not a JSON object: " + e.what());
       }
     } else if (word("#status ")) {
       set.status = std::stoi(rest.substr(8));

@@ -4,11 +4,10 @@
 //   #! {json}   no line between the previous match and the next matches
 //   #status N   the expected exit status
 //   #assets DIR / #store-file   how to play it (see docs/scenarios.md)
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace gloop {
 

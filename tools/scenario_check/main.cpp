@@ -1,10 +1,11 @@
 // gloop-check SCENARIO --assets DIR --source DIR: plays the scenario headless and
 // checks the expectations written in it. On failure prints them and the output.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <unistd.h>
 
 #include "tools/scenario/runner.h"
 #include "tools/scenario_check/expectations.h"
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
   std::string file, assets, source = ".";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-    else if (a == "--source" && i + 1 < argc) source = argv[++i];
-    else if (file.empty()) file = a;
+    if (a == "--assets" && i + 1 < argc)
+      assets = argv[++i];
+    else if (a == "--source" && i + 1 < argc)
+      source = argv[++i];
+    else if (file.empty())
+      file = a;
     else {
       std::cerr << "usage: gloop-check SCENARIO --assets DIR [--source DIR]\n";
       return 2;
@@ -37,7 +41,8 @@ int main(int argc, char** argv) {
     std::filesystem::path tmp;
     if (expect.storeFile) {
       tmp = std::filesystem::temp_directory_path() /
-            ("gloop-check-" + std::to_string(std::hash<std::string>{}(file)) + "-" + std::to_string(::getpid()));
+            ("gloop-check-" + std::to_string(std::hash<std::string>{}(file)) + "-" +
+             std::to_string(::getpid()));
       std::filesystem::create_directories(tmp);
       options.storePath = (tmp / "progress.txt").string();
     }
