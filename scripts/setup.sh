@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libopenal-dev libgles-dev libegl-dev
   librsvg2-bin fonts-comic-neue fonts-quicksand espeak-ng sox
