@@ -120,6 +120,37 @@ class Monkey {
     return {p.x + uniform(-0.15, 0.15), p.y + uniform(-0.15, 0.15)};
   }
 
+  // The centre of something the child can see (hit areas or not), else any spot.
+  Vec2 sight() {
+    std::vector<Vec2> seen;
+    for (GameObject* o : s_.engine().objects()) {
+      auto* sp = o->get<Sprite>();
+      Vec3 p = o->position();
+      if (sp && sp->live() && sp->color.a > 0 && std::abs(p.x) <= kHalfWidth && std::abs(p.y) <= kHalfHeight)
+        seen.push_back({p.x, p.y});
+    }
+    if (seen.empty()) return point();
+    return seen[static_cast<size_t>(pick(static_cast<int>(seen.size())))];
+  }
+
+  // Drags something onto what the child sees and rubs it back and forth there.
+  void rub() {
+    Input& in = s_.engine().input();
+    Vec2 from = point(), to = sight();
+    in.pointerDown(0, from);
+    if (!frame()) return;
+    for (int i = 1; i <= 20; ++i) {
+      in.pointerMove(0, from + (to - from) * (i / 20.0));
+      if (!frame()) return;
+    }
+    for (long long n = std::llround(uniform(1, 4) * kFps); n > 0; --n) {
+      in.pointerMove(0, {to.x + uniform(-0.5, 0.5), to.y + uniform(-0.3, 0.3)});
+      if (!frame()) return;
+    }
+    in.pointerUp(0, in.pointerWorld());
+    frame();
+  }
+
   void drag(Vec2 from, Vec2 to, double seconds) {
     Input& in = s_.engine().input();
     in.pointerDown(0, from);
@@ -151,8 +182,10 @@ class Monkey {
         in.pointerUp(0, p);
         if (!frame()) return;
       }
-    } else if (r < 65) {  // drag between two spots
+    } else if (r < 57) {  // drag between two spots
       drag(point(), point(), uniform(0.1, 1.2));
+    } else if (r < 65) {
+      rub();
     } else if (r < 75) {  // press and hold
       Vec2 p = point();
       in.pointerDown(0, p);
