@@ -205,6 +205,16 @@ class Monkey {
     } else if (r < 86) {
       host_.network = !host_.network;
       frame();
+    } else if (r < 91) {  // frantic: press and release within one frame, now and then with a back press
+      for (int n = 1 + pick(5); n > 0; --n) {
+        Vec2 p = point();
+        in.pointerDown(0, p);
+        in.pointerUp(0, p);
+        bool back = pick(4) == 0;
+        if (back) in.keyDown(Key::Escape);
+        if (!frame()) return;
+        if (back) in.keyUp(Key::Escape);
+      }
     } else {
       wait(uniform(0.2, 4));
     }
