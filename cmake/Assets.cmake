@@ -2,6 +2,7 @@
 # (${PROJECT_BINARY_DIR}/assets) so that the web page can preload it whole:
 #   atlas.json, atlas*.png   art/**/*.svg rasterised (rsvg-convert) and packed (gloop-atlas)
 #   audio/NAME.wav           audio/sounds.txt synthesised (gloop-synth), audio/voices.txt spoken (espeak-ng)
+#   or audio/NAME.ogg        the same, encoded to Ogg Vorbis with sox (GLOOP_AUDIO_FORMAT=ogg, the page)
 #   scenes/*.json, settings.json   copied as they are
 #   manifest.json            image names with their sizes in world units, sound names
 # Target: gloop_assets (part of ALL). A broken or missing asset, a duplicate name
@@ -11,6 +12,9 @@ set(GLOOP_ART_SCALE 1.5 CACHE STRING "Supersampling of the art: atlas pixels per
 set(GLOOP_BACKGROUND_ZOOM 0.75 CACHE STRING "Atlas pixels per SVG px of full-screen backgrounds (*_bg, *_background)")
 set(GLOOP_ATLAS_MAX_PAGE 4096 CACHE STRING "Largest atlas page side in px")
 set(GLOOP_AUDIO_RATE 44100 CACHE STRING "Sample rate of the synthesised sounds and the voices, in Hz")
+set(GLOOP_AUDIO_FORMAT wav CACHE STRING "What the sounds ship as: wav (16-bit PCM) or ogg (Vorbis, far smaller)")
+set_property(CACHE GLOOP_AUDIO_FORMAT PROPERTY STRINGS wav ogg)
+set(GLOOP_VORBIS_QUALITY 3 CACHE STRING "Vorbis quality of the ogg sounds (sox -C, -1 to 10)")
 option(GLOOP_ATLAS_OPTIPNG "Recompress the atlas pages with optipng (lossless, slower to build)" OFF)
 set(GLOOP_VOICE "en-us+f3" CACHE STRING "espeak-ng voice of the spoken lines")
 set(GLOOP_VOICE_PITCH 70 CACHE STRING "espeak-ng pitch (0-99)")
@@ -80,7 +84,7 @@ function(gloop_add_assets)
   set(src ${PROJECT_SOURCE_DIR}/assets)
   set(out ${PROJECT_BINARY_DIR}/assets)
   set(work ${PROJECT_BINARY_DIR}/assets_work)
-  file(MAKE_DIRECTORY ${out}/audio ${out}/scenes ${work}/art ${work}/voices)
+  file(MAKE_DIRECTORY ${out}/audio ${out}/scenes ${work}/art ${work}/voices ${work}/audio)
 
   gloop_find_tool(GLOOP_RSVG_CONVERT rsvg-convert librsvg2-bin)
   gloop_find_tool(GLOOP_ESPEAK espeak-ng espeak-ng)
@@ -93,6 +97,20 @@ function(gloop_add_assets)
   endif()
   if(NOT GLOOP_AUDIO_RATE MATCHES "^[0-9]+$")
     message(FATAL_ERROR "GLOOP_AUDIO_RATE is \"${GLOOP_AUDIO_RATE}\": a sample rate in Hz, such as 44100")
+  endif()
+  if(NOT GLOOP_AUDIO_FORMAT MATCHES "^(wav|ogg)$")
+    message(FATAL_ERROR "GLOOP_AUDIO_FORMAT is \"${GLOOP_AUDIO_FORMAT}\": either wav or ogg")
+  endif()
+  # Shipped as Vorbis, the WAVs are only a step on the way and stay out of the assets.
+  set(wav_dir ${out}/audio)
+  if(GLOOP_AUDIO_FORMAT STREQUAL "ogg")
+    if(NOT GLOOP_SOX)
+      message(FATAL_ERROR "sox encodes the sounds to Ogg Vorbis (GLOOP_AUDIO_FORMAT=ogg): apt-get install sox")
+    endif()
+    if(NOT GLOOP_VORBIS_QUALITY MATCHES "^-?[0-9]+(\\.[0-9]+)?$")
+      message(FATAL_ERROR "GLOOP_VORBIS_QUALITY is \"${GLOOP_VORBIS_QUALITY}\": a number from -1 to 10")
+    endif()
+    set(wav_dir ${work}/audio)
   endif()
   gloop_asset_tools(${work})
   set(all_outputs "")
@@ -156,11 +174,11 @@ function(gloop_add_assets)
     if(name MATCHES "${GLOOP_ASSET_NAME_REGEX}")
       set(_gloop_sound_${name} "assets/audio/sounds.txt")
       list(APPEND sound_names ${name})
-      list(APPEND wavs ${out}/audio/${name}.wav)
+      list(APPEND wavs ${wav_dir}/${name}.wav)
     endif()
   endforeach()
   add_custom_command(OUTPUT ${wavs} ${work}/sounds.stamp
-    COMMAND ${gloop_synth_tool} ${recipes} ${out}/audio --rate ${GLOOP_AUDIO_RATE}
+    COMMAND ${gloop_synth_tool} ${recipes} ${wav_dir} --rate ${GLOOP_AUDIO_RATE}
     COMMAND ${CMAKE_COMMAND} -E touch ${work}/sounds.stamp
     DEPENDS ${recipes} ${gloop_tool_deps}
     COMMENT "Synthesising assets/audio/sounds.txt"
@@ -198,7 +216,7 @@ function(gloop_add_assets)
     # The text goes to espeak-ng in a file, never on its command line.
     set(text_file ${work}/voices/${name}.txt)
     gloop_write_if_changed(${text_file} "${text}\n")
-    set(wav ${out}/audio/${name}.wav)
+    set(wav ${wav_dir}/${name}.wav)
     set(speak ${GLOOP_ESPEAK} -v ${GLOOP_VOICE} -p ${GLOOP_VOICE_PITCH} -s ${GLOOP_VOICE_SPEED})
     if(GLOOP_SOX)
       set(raw ${work}/voices/${name}.wav)
@@ -221,6 +239,24 @@ function(gloop_add_assets)
     list(APPEND all_outputs ${wav})
   endforeach()
 
+  # --- What the sounds ship as ---
+  if(GLOOP_AUDIO_FORMAT STREQUAL "ogg")
+    set(shipped "")
+    foreach(name IN LISTS sound_names)
+      set(ogg ${out}/audio/${name}.ogg)
+      # -R: the same stream serial number every build, so an unchanged sound is an unchanged file.
+      add_custom_command(OUTPUT ${ogg}
+        COMMAND ${GLOOP_SOX} -R ${wav_dir}/${name}.wav -C ${GLOOP_VORBIS_QUALITY} ${ogg}
+        DEPENDS ${wav_dir}/${name}.wav
+        COMMENT "Encoding ${name} to Ogg Vorbis"
+        VERBATIM)
+      list(APPEND shipped ${ogg})
+    endforeach()
+    list(APPEND all_outputs ${shipped})
+  else()
+    set(shipped ${wavs})
+  endif()
+
   # --- Scenes and settings, copied as they are ---
   file(GLOB scenes CONFIGURE_DEPENDS ${src}/scenes/*.json)
   file(GLOB settings CONFIGURE_DEPENDS ${src}/settings.json)
@@ -239,18 +275,18 @@ function(gloop_add_assets)
   gloop_write_if_changed(${work}/sound_names.txt "${sound_list}\n")
   add_custom_command(OUTPUT ${out}/manifest.json
     COMMAND ${gloop_manifest_tool} --atlas ${out}/atlas.json --sounds ${work}/sound_names.txt --audio ${out}/audio
-            --out ${out}/manifest.json
-    DEPENDS ${out}/atlas.json ${work}/sound_names.txt ${wavs} ${work}/sounds.stamp ${gloop_tool_deps}
+            --format ${GLOOP_AUDIO_FORMAT} --out ${out}/manifest.json
+    DEPENDS ${out}/atlas.json ${work}/sound_names.txt ${shipped} ${work}/sounds.stamp ${gloop_tool_deps}
     COMMENT "Writing the asset manifest"
     VERBATIM)
   list(APPEND all_outputs ${out}/manifest.json)
 
   add_custom_target(gloop_assets ALL DEPENDS ${all_outputs})
 
-  # What a removed sound or scene left behind would still be shipped.
-  file(GLOB made ${out}/audio/*.wav ${out}/scenes/*.json ${out}/settings.json)
+  # What a removed sound or scene, or the other sound format, left behind would still be shipped.
+  file(GLOB made ${out}/audio/*.wav ${out}/audio/*.ogg ${out}/scenes/*.json ${out}/settings.json)
   foreach(file IN LISTS made)
-    if(NOT file IN_LIST all_outputs AND NOT file IN_LIST wavs)
+    if(NOT file IN_LIST all_outputs AND NOT file IN_LIST shipped)
       file(REMOVE ${file})
     endif()
   endforeach()
@@ -259,7 +295,8 @@ function(gloop_add_assets)
   # libraries, and read the built sounds.
   if(TARGET test_assets AND TARGET gloop_atlas_core)
     target_link_libraries(test_assets PRIVATE gloop_atlas_core gloop_synth_core)
-    target_compile_definitions(test_assets PRIVATE GLOOP_AUDIO_RATE=${GLOOP_AUDIO_RATE})
+    target_compile_definitions(test_assets PRIVATE GLOOP_AUDIO_RATE=${GLOOP_AUDIO_RATE}
+                               GLOOP_AUDIO_FORMAT="${GLOOP_AUDIO_FORMAT}")
     add_dependencies(test_assets gloop_assets)
   endif()
 endfunction()

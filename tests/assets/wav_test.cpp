@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound.h"
 #include "tools/synth/wav_writer.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST(Wav, RejectsMalformedFilesWithTheFileAndFault) {
   }
 }
 
-// Every sound the build made (synthesised or spoken) is one the game can read.
+// Every sound the build made (synthesised or spoken), in the format it ships, is one the game can read.
 TEST(Wav, DecodesEveryBuiltSound) {
   const std::filesystem::path assets = std::filesystem::path(GLOOP_BINARY_DIR) / "assets";
   std::ifstream in(assets / "manifest.json");
@@ -169,7 +170,9 @@ TEST(Wav, DecodesEveryBuiltSound) {
   const auto manifest = nlohmann::json::parse(in);
   ASSERT_FALSE(manifest.at("sounds").empty());
   for (const auto& name : manifest["sounds"]) {
-    const auto wav = gloop::loadWav(assets / "audio" / (name.get<std::string>() + ".wav"));
+    const auto file = gloop::soundFile(assets / "audio", name.get<std::string>());
+    EXPECT_EQ(file.extension(), "." GLOOP_AUDIO_FORMAT) << name;
+    const auto wav = gloop::loadSound(file);
     EXPECT_EQ(wav.channels, 1) << name;
     EXPECT_EQ(wav.sampleRate, GLOOP_AUDIO_RATE) << name;
     EXPECT_GT(wav.seconds(), 0.01) << name;

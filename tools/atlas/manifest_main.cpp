@@ -2,9 +2,10 @@
 // sound references against:
 //   {"images": {"name": {"units": [w, h]}}, "sounds": ["name", ...]}
 //
-//   gloop-manifest --atlas atlas.json --sounds NAMES.txt --audio DIR --out manifest.json
+//   gloop-manifest --atlas atlas.json --sounds NAMES.txt --audio DIR [--format wav|ogg] --out manifest.json
 //
-// NAMES.txt holds one sound name a line; each must have DIR/NAME.wav.
+// NAMES.txt holds one sound name a line; each must have DIR/NAME.wav (or
+// DIR/NAME.ogg with --format ogg, what the page ships).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,9 +32,15 @@ int main(int argc, char** argv) {
   try {
     std::map<std::string, std::string> args;
     for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
-    if (argc % 2 != 1 || args.size() != 4 || !args.count("--atlas") || !args.count("--sounds") ||
+    const std::size_t known = 4 + args.count("--format");
+    if (argc % 2 != 1 || args.size() != known || !args.count("--atlas") || !args.count("--sounds") ||
         !args.count("--audio") || !args.count("--out")) {
-      throw std::runtime_error("usage: gloop-manifest --atlas FILE --sounds FILE --audio DIR --out FILE");
+      throw std::runtime_error(
+          "usage: gloop-manifest --atlas FILE --sounds FILE --audio DIR [--format wav|ogg] --out FILE");
+    }
+    const std::string format = args.count("--format") ? args["--format"] : "wav";
+    if (format != "wav" && format != "ogg") {
+      throw std::runtime_error("--format " + format + ": the sounds are either wav or ogg");
     }
     const auto atlas = readJson(args["--atlas"]);
     nlohmann::json manifest;
@@ -47,9 +54,9 @@ int main(int argc, char** argv) {
     std::string name;
     while (std::getline(names, name)) {
       if (name.empty()) continue;
-      const auto wav = std::filesystem::path(args["--audio"]) / (name + ".wav");
-      if (!std::filesystem::exists(wav))
-        throw std::runtime_error(wav.string() + ": sound \"" + name + "\" was not made");
+      const auto file = std::filesystem::path(args["--audio"]) / (name + "." + format);
+      if (!std::filesystem::exists(file))
+        throw std::runtime_error(file.string() + ": sound \"" + name + "\" was not made");
       manifest["sounds"].push_back(name);
     }
     const std::string out = args["--out"];

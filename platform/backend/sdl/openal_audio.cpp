@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "platform/audio/wav.h"
+#include "platform/audio/sound.h"
 #include "platform/object.h"
 #include "platform/parts.h"
 
@@ -61,7 +61,8 @@ unsigned OpenAlAudio::buffer(const std::string& clip) {
   bool plain = !clip.empty() && clip[0] != '.' && clip.find_first_of("/\\") == std::string::npos;
   try {
     if (!plain) throw std::runtime_error("bad clip name \"" + clip + "\"");
-    WavSound wav = loadWav(dir_ + "/" + clip + ".wav");
+    // NAME.ogg where the build shipped Vorbis (the page), NAME.wav otherwise.
+    WavSound wav = loadSound(soundFile(dir_, clip));
     ALuint id = 0;
     alGenBuffers(1, &id);
     alBufferData(id, wav.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, wav.samples.data(),

@@ -1,8 +1,9 @@
 #pragma once
 // Plays the game's sounds through OpenAL: openal-soft on the desktop,
 // Emscripten's built-in OpenAL on the page. Each AudioSource gets its own
-// OpenAL source; clips are decoded once from AUDIO_DIR/NAME.wav. Without a
-// sound device the game plays silently and says so once.
+// OpenAL source; clips are decoded once from AUDIO_DIR/NAME.ogg or NAME.wav,
+// whichever the build shipped. A missing or broken clip is logged once and
+// stays silent. Without a sound device the game plays silently and says so once.
 #include <cstdint>
 #include <functional>
 #include <map>
