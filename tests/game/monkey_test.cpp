@@ -226,9 +226,20 @@ class Monkey {
   long long frames_ = 0;
 };
 
+// What the store holds when the game starts.
+const std::map<std::string, std::map<std::string, int>>& stores() {
+  static const std::map<std::string, std::map<std::string, int>> all = {
+      {"fresh", {}},
+      {"level 4", {{"level", 4}}},
+      // Has seen the notice, said no to personal ads and has rated the game.
+      {"returning", {{"level", 4}, {"PRIVACY", 1}, {"ConsentSet", 0}, {"rated", 1}}},
+  };
+  return all;
+}
+
 struct Case {
   std::string scene;
-  int level;  // 0: a fresh store
+  std::string store;  // a name from stores()
   uint32_t seed;
 };
 
@@ -245,7 +256,7 @@ Outcome play(const Case& c) {
   try {
     GameSession session(options, host);
     running = &session;
-    if (c.level) session.store().set("level", c.level);
+    for (const auto& [key, value] : stores().at(c.store)) session.store().set(key, value);
     session.out().add(&printer);
     session.out().add(&watch);
     session.start(c.scene);
@@ -287,10 +298,10 @@ TEST(Monkey, KnowsWhereEverySceneOfTheBuildListLeads) {
 
 TEST_P(MonkeyPlays, RandomPlayNeverFailsAndFollowsTheFlow) {
   const std::string& scene = GetParam();
-  for (int level : {0, 4}) {
+  for (const auto& [store, values] : stores()) {
     for (uint32_t seed = 1; seed <= seedCount(); ++seed) {
-      Case c{scene, level, seed};
-      std::string where = scene + " level " + std::to_string(level) + " seed " + std::to_string(seed);
+      Case c{scene, store, seed};
+      std::string where = scene + ", " + store + " store, seed " + std::to_string(seed);
       Outcome o = play(c);
       EXPECT_EQ(o.thrown, "") << where;
       EXPECT_TRUE(o.errors.empty()) << where << ": " << (o.errors.empty() ? "" : o.errors.front()) << "\n"
