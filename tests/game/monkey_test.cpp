@@ -71,7 +71,9 @@ struct Outcome {
 
 class Monkey {
  public:
-  Monkey(GameSession& session, HeadlessHost& host, uint32_t seed) : s_(session), host_(host), rng_(seed) {}
+  // `frames` counts every frame played, across relaunches.
+  Monkey(GameSession& session, HeadlessHost& host, uint32_t seed, long long& frames)
+      : s_(session), host_(host), rng_(seed), frames_(frames) {}
 
   // A child who has quit the game starts it again.
   void play(double seconds, FlowWatch& watch) {
@@ -223,7 +225,7 @@ class Monkey {
   GameSession& s_;
   HeadlessHost& host_;
   std::mt19937 rng_;
-  long long frames_ = 0;
+  long long& frames_;
 };
 
 // What the store holds when the game starts.
@@ -250,19 +252,17 @@ Outcome play(const Case& c) {
   options.assetsDir = std::string(GLOOP_BINARY_DIR) + "/assets";
   options.seed = c.seed;
   std::ostringstream printed;
-  GameSession* running = nullptr;
-  JsonLinePrinter printer(printed, [&] { return running ? running->engine().time() : 0.0; });
+  long long frames = 0;
+  JsonLinePrinter printer(printed, [&] { return static_cast<double>(frames) / kFps; });
   FlowWatch watch;
   try {
     GameSession session(options, host);
-    running = &session;
     for (const auto& [key, value] : stores().at(c.store)) session.store().set(key, value);
     session.out().add(&printer);
     session.out().add(&watch);
     session.start(c.scene);
-    Monkey monkey(session, host, c.seed);
+    Monkey monkey(session, host, c.seed, frames);
     monkey.play(kPlaySeconds, watch);
-    running = nullptr;
   } catch (const std::exception& e) {
     out.thrown = e.what();
   }
