@@ -133,12 +133,8 @@ void Engine::endScene() {
   sweep();
 }
 
-void Engine::loadScene(std::string_view name) {
-  if (!pendingLoad_)
-    pendingLoad_ = std::string(name);
-  else
-    pendingLoad_ = std::string(name);  // the last request of a frame wins
-}
+// The last request of a frame wins.
+void Engine::loadScene(std::string_view name) { pendingLoad_ = std::string(name); }
 
 void Engine::loadScene(int buildIndex) {
   if (auto n = scenes_.nameAt(buildIndex)) {
