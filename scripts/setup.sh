@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
-  libsdl2-dev libopenal-dev libgles-dev libegl-dev
+  libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   librsvg2-bin fonts-comic-neue fonts-quicksand espeak-ng sox
   xvfb xauth
 )
@@ -24,5 +24,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" = 0 ] || sudo=sudo
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
