@@ -45,6 +45,7 @@ void Renderer::setAtlas(Atlas atlas, const std::vector<Image>& pages) {
   atlas_ = std::move(atlas);
   std::vector<int> textures;
   for (const Image& img : pages) textures.push_back(gpu_.createTexture(img));
+  overlay_.setAtlas(&atlas_, textures);
   drawList_.setAtlas(&atlas_, std::move(textures), builtin_);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/render/overlay.h"
@@ -169,6 +170,36 @@ TEST_F(RenderPixels, AdBannerAtTheTopAndCardOverEverything) {
   std::uint32_t corner = card.pixel(2, kH - 2), middle = card.pixel(kW / 2 - 40, kH / 2 + 25);
   EXPECT_LT(corner >> 24, 80u);          // the card's dark surround, not the red sprite
   EXPECT_GT((middle >> 8) & 255, 240u);  // the white panel
+}
+
+TEST_F(RenderPixels, AdArtFromTheAtlasWhenItIsThere) {
+  // "split" (red | blue) stands in for the art: a banner 8:1, narrower than the
+  // strip (its edge columns must reach the screen's edges), and a 2:1 card.
+  Atlas atlas = tiny.atlas;
+  atlas.addImage(std::string(kAdBannerImage), 0, 12, 1, 8, 8, {8, 1});
+  atlas.addImage(std::string(kAdCardImage), 0, 12, 1, 8, 8, {2, 1});
+  renderer->setAtlas(atlas, tiny.pages);
+  addSprite(fx.make("big"), "white", {0, 1, 0, 1}, 100, {20, 10});
+  ShowingAds ads;
+  ads.banner = true;
+  Image img = frame(&ads);
+  int strip = OverlayLayout::bannerHeight(kH);
+  auto rgb = [](const Image& i, int x, int y) {
+    std::uint32_t p = i.pixel(x, y);
+    return Rgb{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+               static_cast<int>((p >> 8) & 255)};
+  };
+  expectRgb(rgb(img, 2, strip / 2), {255, 0, 0});
+  expectRgb(rgb(img, kW / 2 - 40, strip / 2), {255, 0, 0});
+  expectRgb(rgb(img, kW / 2 + 40, strip / 2), {0, 0, 255});
+  expectRgb(rgb(img, kW - 3, strip / 2), {0, 0, 255});
+  expectRgb(rgb(img, kW / 2, strip + 2), {0, 255, 0});  // the strip keeps its height
+  ads.card = true;
+  Image card = frame(&ads);
+  expectRgb(rgb(card, kW / 2 - 40, kH / 2), {255, 0, 0});
+  expectRgb(rgb(card, kW / 2 + 40, kH / 2), {0, 0, 255});
+  Rgb corner = rgb(card, 2, kH - 2);
+  EXPECT_LT(corner.g, 80);  // the dark surround, not the green sprite
 }
 
 }  // namespace
