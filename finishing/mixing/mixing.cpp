@@ -6,6 +6,7 @@
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "shell/game_manager.h"
+#include "shell/next_button.h"
 
 namespace gloop {
 
@@ -97,15 +98,7 @@ void mixing::awaybeater() {
                                           {"oncompletetarget", &gameObject()}});
 }
 
-void mixing::aajanext() {
-  tween::MoveTo(object(*this, "Next"), {{"x", 3.58},
-                                        {"y", -2.08},
-                                        {"time", 1},
-                                        {"delay", 0.5},
-                                        {"easetype", "easeOutElastic"},
-                                        {"oncomplete", ""},
-                                        {"oncompletetarget", &gameObject()}});
-}
+void mixing::aajanext() { slideNextIn(object(*this, "Next"), gameObject()); }
 
 void mixing::nextbtn() { engine().loadScene("moulding"); }
 

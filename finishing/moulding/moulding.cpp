@@ -7,6 +7,7 @@
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "shell/game_manager.h"
+#include "shell/next_button.h"
 
 namespace gloop {
 
@@ -92,15 +93,7 @@ void moulding::sendingaway() {
                  {"oncompletetarget", &gameObject()}});
 }
 
-void moulding::aajanext() {
-  tween::MoveTo(object(*this, "Next"), {{"x", 3.58},
-                                        {"y", -2.08},
-                                        {"time", 1},
-                                        {"delay", 0.5},
-                                        {"easetype", "easeOutElastic"},
-                                        {"oncomplete", ""},
-                                        {"oncompletetarget", &gameObject()}});
-}
+void moulding::aajanext() { slideNextIn(object(*this, "Next"), gameObject()); }
 
 void moulding::nextbtn() { engine().loadScene("finalscene"); }
 

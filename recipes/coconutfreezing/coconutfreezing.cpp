@@ -8,6 +8,7 @@
 #include "platform/tween/tween.h"
 #include "shell/game_manager.h"
 #include "shell/loading_bar.h"
+#include "shell/next_button.h"
 
 namespace gloop {
 
@@ -105,15 +106,7 @@ void coconutfreezing::downArrow(double pX, double pY) {
   part<Sprite>(arrow).show();
 }
 
-void coconutfreezing::aajanext() {
-  tween::MoveTo(object(*this, "Next"), {{"x", 3.58},
-                                        {"y", -2.08},
-                                        {"time", 1},
-                                        {"delay", 0.5},
-                                        {"easetype", "easeOutElastic"},
-                                        {"oncomplete", ""},
-                                        {"oncompletetarget", &gameObject()}});
-}
+void coconutfreezing::aajanext() { slideNextIn(object(*this, "Next"), gameObject()); }
 
 void coconutfreezing::nextbtn() {
   ProgressStore& store = engine().store();

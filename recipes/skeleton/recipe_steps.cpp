@@ -8,6 +8,7 @@
 #include "platform/parts.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
+#include "shell/next_button.h"
 
 namespace gloop::recipe {
 
@@ -187,14 +188,7 @@ void finishSlime(Script& self, const RecipeTable& table) {
 }
 
 void nextSlide(Script& self) {
-  if (auto* next = need(self, "Next"))
-    tween::MoveTo(*next, {{"x", 3.58},
-                          {"y", -2.08},
-                          {"time", 1},
-                          {"delay", 0.5},
-                          {"easetype", "easeOutElastic"},
-                          {"oncomplete", ""},
-                          {"oncompletetarget", &self.gameObject()}});
+  if (auto* next = need(self, "Next")) slideNextIn(*next, self.gameObject());
 }
 
 void leave(const Script& self, const RecipeTable& table) {

@@ -1,0 +1,17 @@
+#include "shell/next_button.h"
+
+#include "platform/tween/tween.h"
+
+namespace gloop {
+
+void slideNextIn(GameObject& next, GameObject& manager) {
+  tween::MoveTo(next, {{"x", 3.58},
+                       {"y", -2.08},
+                       {"time", 1},
+                       {"delay", 0.5},
+                       {"easetype", "easeOutElastic"},
+                       {"oncomplete", ""},
+                       {"oncompletetarget", &manager}});
+}
+
+}  // namespace gloop
