@@ -11,6 +11,9 @@
 #include "platform/engine.h"
 #include "platform/parts.h"
 #include "platform/render/renderer.h"
+#include "platform/scene_library.h"
+#include "platform/script.h"
+#include "platform/settings.h"
 #include "platform/store/progress_store.h"
 
 namespace {

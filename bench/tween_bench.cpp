@@ -10,6 +10,7 @@
 #include "platform/backend/headless/headless_host.h"
 #include "platform/engine.h"
 #include "platform/scene_library.h"
+#include "platform/script.h"
 #include "platform/settings.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"

@@ -1,7 +1,7 @@
 #include "finishing/curtain.h"
 
-#include "platform/ads/ad_service.h"
 #include "platform/scene_lookup.h"
+#include "shell/ads/ad_service.h"
 #include "shell/loading_bar.h"
 
 namespace gloop::finishing {

@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "game/session.h"
-#include "platform/backend/sdl/openal_audio.h"
 #include "platform/backend/sdl/sdl_events.h"
 #include "platform/backend/sdl/sdl_host.h"
 #include "platform/backend/sdl/sdl_window.h"
+#include "platform/backend/shared/openal_audio.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
 #include "platform/store/file_medium.h"

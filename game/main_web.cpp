@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/session.h"
-#include "platform/backend/sdl/openal_audio.h"
+#include "platform/backend/shared/openal_audio.h"
 #include "platform/backend/web/local_storage_medium.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/render/gl_gpu.h"

@@ -3,8 +3,8 @@
 #include "components/register.h"
 #include "finishing/register.h"
 #include "game/demo/demo_scripts.h"
-#include "platform/ads/ad_service.h"
 #include "recipes/register.h"
+#include "shell/ads/ad_service.h"
 #include "shell/register.h"
 
 namespace gloop {

@@ -6,6 +6,7 @@
 #include "platform/ads/ads_sdk.h"
 #include "platform/parts.h"
 #include "platform/scene_builder.h"
+#include "platform/scene_library.h"
 #include "platform/store/progress_store.h"
 
 namespace gloop {

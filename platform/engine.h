@@ -13,25 +13,20 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/host.h"
 #include "platform/input.h"
+#include "platform/math.h"
 #include "platform/object.h"
-#include "platform/scene_library.h"
-#include "platform/script.h"
-#include "platform/settings.h"
 #include "platform/tween/tween.h"
 
 namespace gloop {
 
-class ProgressStore;
 class AdsSdk;
 class AssetCatalog;
-
-// What a backend supplies besides the listener calls.
-class Host {
- public:
-  virtual ~Host() = default;
-  virtual bool networkReachable() const = 0;
-};
+class ProgressStore;
+class SceneLibrary;
+class ScriptRegistry;
+class Settings;
 
 struct EngineSetup {
   Host& host;

@@ -8,6 +8,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/script.h"
 
 namespace gloop {
 

@@ -1,8 +1,8 @@
 #include "shell/consent_and_policy.h"
 
-#include "platform/ads/ad_service.h"
 #include "platform/engine.h"
 #include "platform/store/progress_store.h"
+#include "shell/ads/ad_service.h"
 
 namespace gloop {
 

@@ -1,10 +1,10 @@
 #include "shell/main_menu.h"
 
-#include "platform/ads/ad_service.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
+#include "shell/ads/ad_service.h"
 #include "shell/exit_dialog.h"
 #include "shell/game_manager.h"
 #include "shell/scene_helpers.h"

@@ -4,6 +4,8 @@
 
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/script.h"
+#include "platform/settings.h"
 #include "platform/store/progress_store.h"
 #include "shell/game_manager.h"
 

@@ -1,8 +1,8 @@
 #include "shell/selection.h"
 
-#include "platform/ads/ad_service.h"
 #include "platform/engine.h"
 #include "platform/store/progress_store.h"
+#include "shell/ads/ad_service.h"
 #include "shell/loading_bar.h"
 #include "shell/scene_helpers.h"
 

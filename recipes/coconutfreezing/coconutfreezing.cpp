@@ -2,10 +2,10 @@
 
 #include "components/drag.h"
 #include "components/effects.h"
-#include "platform/ads/ad_service.h"
 #include "platform/scene_lookup.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
+#include "shell/ads/ad_service.h"
 #include "shell/game_manager.h"
 #include "shell/loading_bar.h"
 #include "shell/next_button.h"

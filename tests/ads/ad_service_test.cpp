@@ -1,5 +1,5 @@
 // The advertising facade on a running engine with the stand-in SDK.
-#include "platform/ads/ad_service.h"
+#include "shell/ads/ad_service.h"
 
 #include <gtest/gtest.h>
 

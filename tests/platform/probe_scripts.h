@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/script.h"
 
 namespace gloop::testing {
 

@@ -1,7 +1,7 @@
 // Sound through openal-soft's wave-file device (no sound card needed): a clip
 // really plays, loops, pauses with the focus, and ends with its scene.
 #ifndef GLOOP_NO_WINDOW
-#include "platform/backend/sdl/openal_audio.h"
+#include "platform/backend/shared/openal_audio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The host of the simulator and the tests: no window, no sound device; network
 // reachability is whatever the scenario says.
-#include "platform/engine.h"
+#include "platform/host.h"
 
 namespace gloop {
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/backend/sdl/link_policy.h"
 #include "platform/backend/sdl/sdl_window.h"
+#include "platform/backend/shared/link_policy.h"
 
 namespace gloop {
 

@@ -4,8 +4,8 @@
 // links through the system's browser, the pointer's visibility and the log.
 #include <chrono>
 
-#include "platform/engine.h"
 #include "platform/events.h"
+#include "platform/host.h"
 
 namespace gloop {
 

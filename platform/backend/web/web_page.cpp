@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "platform/ads/ads_sdk.h"
-#include "platform/backend/sdl/link_policy.h"
+#include "platform/backend/shared/link_policy.h"
 #include "platform/render/camera.h"
 
 namespace gloop {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/events.h"
+#include "platform/host.h"
 #include "platform/input.h"
 #include "platform/math.h"
 

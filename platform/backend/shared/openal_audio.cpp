@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/openal_audio.h"
+#include "platform/backend/shared/openal_audio.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

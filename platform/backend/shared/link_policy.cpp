@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/link_policy.h"
+#include "platform/backend/shared/link_policy.h"
 
 namespace gloop {
 

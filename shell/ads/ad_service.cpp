@@ -1,6 +1,8 @@
-#include "platform/ads/ad_service.h"
+#include "shell/ads/ad_service.h"
 
 #include "platform/engine.h"
+#include "platform/script.h"
+#include "platform/settings.h"
 #include "platform/store/progress_store.h"
 
 namespace gloop {
