@@ -5,6 +5,7 @@
 
 #include "game/register.h"
 #include "platform/store/file_medium.h"
+#include "platform/store/memory_medium.h"
 
 namespace gloop {
 
@@ -21,6 +22,8 @@ GameSession::GameSession(SessionOptions options, Host& host)
     medium = options_.storeMedium();
   else if (options_.storePath)
     medium = std::make_unique<FileMedium>(*options_.storePath);
+  else
+    medium = std::make_unique<MemoryMedium>();  // outlives the engine, so a relaunch finds it
   store_ = std::make_unique<ProgressStore>(std::move(medium));
 }
 

@@ -20,7 +20,7 @@ namespace gloop {
 
 struct SessionOptions {
   std::string assetsDir;                 // holds scenes/, settings.json, manifest.json
-  std::optional<std::string> storePath;  // none: a fresh store in memory
+  std::optional<std::string> storePath;  // none: a store in memory, kept across relaunches
   bool adsReady = true;                  // the stand-in SDK completes (false: never)
   bool headless = true;                  // the interstitial card closes by itself
   uint32_t seed = 1;

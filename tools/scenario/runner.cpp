@@ -73,7 +73,7 @@ bool ScenarioRunner::frame() {
   return !stopped_;
 }
 
-bool ScenarioRunner::resolve(const std::string& t, Vec2& out, int line) {
+GameObject* ScenarioRunner::find(const std::string& t) {
   Engine& e = session_->engine();
   GameObject* obj = nullptr;
   if (t.size() > 1 && t[0] == '@') {
@@ -85,7 +85,14 @@ bool ScenarioRunner::resolve(const std::string& t, Vec2& out, int line) {
     std::string type = t.substr(1);
     for (GameObject* o : e.objects())
       if (!obj && o->getByType(type)) obj = o;
-  } else if (auto comma = t.find(','); comma != std::string::npos) {
+  } else {
+    obj = findPath(e, t);
+  }
+  return obj;
+}
+
+bool ScenarioRunner::resolve(const std::string& t, Vec2& out, int line) {
+  if (auto comma = t.find(','); comma != std::string::npos) {
     char* end1 = nullptr;
     char* end2 = nullptr;
     std::string xs = t.substr(0, comma), ys = t.substr(comma + 1);
@@ -94,11 +101,11 @@ bool ScenarioRunner::resolve(const std::string& t, Vec2& out, int line) {
       out = {x, y};
       return true;
     }
-  } else {
-    obj = findPath(e, t);
   }
+  GameObject* obj = find(t);
   if (!obj) {
-    fault("line " + std::to_string(line) + ": no target \"" + t + "\" in scene \"" + e.sceneName() + "\"");
+    fault("line " + std::to_string(line) + ": no target \"" + t + "\" in scene \"" +
+          session_->engine().sceneName() + "\"");
     return false;
   }
   if (auto* box = obj->get<BoxCollider>())
@@ -171,9 +178,11 @@ bool ScenarioRunner::command(const Command& c) {
   }
   if (c.verb == "dump") {
     for (const std::string& name : a) {
-      GameObject* o = findPath(session_->engine(), name);
+      GameObject* o = find(name);
+      // A target that is not a name says which object it found.
+      std::string found = o && (name[0] == '@' || name[0] == '%') ? ",\"name\":" + jsonString(o->name()) : "";
       if (o)
-        printer_.raw("\"dump\":" + jsonString(name) + "," + dumpFields(session_->engine(), *o));
+        printer_.raw("\"dump\":" + jsonString(name) + found + "," + dumpFields(session_->engine(), *o));
       else
         printer_.raw("\"dump\":" + jsonString(name) + ",\"missing\":true");
     }

@@ -33,6 +33,8 @@ class ScenarioRunner {
  private:
   bool frame();  // false when the run must stop
   bool command(const Command& c);
+  // An object by path, `@HANDLER` or `%TYPE`; nullptr when there is none.
+  GameObject* find(const std::string& target);
   bool resolve(const std::string& target, Vec2& out, int line);
   bool pointerPath(Vec2 to, double seconds);
   void fault(const std::string& text);
