@@ -251,9 +251,15 @@ void Engine::componentAdded(Component& c) {
     c.started_ = true;
     c.start();
   }
+  // An item that becomes draggable under the finger that still holds it (the
+  // spoon coming up from its dip) is picked up at the next pointer step.
+  if (held_ == &c.gameObject() && input_.pointerHeld() && c.takesPress()) lateTakers_.push_back(&c);
 }
 
-void Engine::componentRemoved(Component& c) { std::erase(heldTakers_, &c); }
+void Engine::componentRemoved(Component& c) {
+  std::erase(heldTakers_, &c);
+  std::erase(lateTakers_, &c);
+}
 
 void Engine::step(double dt) {
   g_current = this;
@@ -328,6 +334,7 @@ void Engine::pointerStep() {
   if (e.pressed) {
     held_ = pick(e.pressAt);
     heldTakers_.clear();
+    lateTakers_.clear();
     if (held_) {
       for (auto& c : held_->components())
         if (c->live() && c->takesPress()) heldTakers_.push_back(c.get());
@@ -336,6 +343,13 @@ void Engine::pointerStep() {
         if (!c->removed()) c->onPress();
     }
   } else if (held_ && input_.pointerHeld()) {
+    auto late = std::move(lateTakers_);
+    lateTakers_.clear();
+    for (Component* c : late) {
+      if (c->removed() || held_->destroyed()) continue;
+      heldTakers_.push_back(c);
+      c->onPress();
+    }
     auto takers = heldTakers_;
     for (Component* c : takers)
       if (!c->removed() && !held_->destroyed()) c->onDrag();
@@ -344,6 +358,7 @@ void Engine::pointerStep() {
     auto takers = heldTakers_;
     held_ = nullptr;
     heldTakers_.clear();
+    lateTakers_.clear();
     for (Component* c : takers)
       if (!c->removed()) c->onRelease();
   }

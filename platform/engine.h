@@ -158,6 +158,7 @@ class Engine {
   std::vector<std::pair<const Component*, const Component*>> contacts_;
   GameObject* held_ = nullptr;
   std::vector<Component*> heldTakers_;
+  std::vector<Component*> lateTakers_;  // added to the held object while it was held
   double dt_ = 0, elapsed_ = 0;
   uint64_t frame_ = 0;
   int serial_ = 0;

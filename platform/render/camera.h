@@ -1,9 +1,10 @@
 #pragma once
-// The game's orthographic camera: 6 world units from bottom to top (y -3..3),
-// as wide as the screen allows up to ±6 units (2:1). A wider screen gets plain
-// bars at the sides so that things sent to x ≈ ±6.7 stay out of sight. A
-// narrower screen than 16:9 (a tablet) keeps the 16:9 width, with bars above
-// and below, so the Next button at the right edge is never cut off.
+// The game's orthographic camera: the 16:9 world, 6 units from bottom to top
+// (y -3..3) and ±5.33 across, on every screen. A longer phone gets plain bars
+// at the sides: the scenes park things just beyond ±5.33 (a finished mould at
+// x = 6.37 reaches in to 5.38), so showing more would show them. A narrower
+// screen (a tablet) gets bars above and below, so the Next button at the
+// right edge is never cut off.
 #include "platform/math.h"
 
 namespace gloop {
@@ -15,15 +16,15 @@ struct Viewport {
 class Camera {
  public:
   static constexpr double kHalfHeight = 3.0;
-  static constexpr double kMaxHalfWidth = 6.0;
   static constexpr double kMinHalfWidth = kHalfHeight * 16.0 / 9.0;
+  static constexpr double kMaxHalfWidth = kMinHalfWidth;
 
   // The screen's drawable size in pixels.
   void resize(int widthPx, int heightPx);
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
 
-  // The part of the screen the world is drawn into (the whole screen from 16:9 to 2:1).
+  // The part of the screen the world is drawn into (the whole screen at exactly 16:9).
   Viewport viewport() const { return view_; }
   double halfWidth() const { return halfW_; }
   double halfHeight() const { return kHalfHeight; }

@@ -51,6 +51,7 @@ constexpr std::array kPresets = {
     // A wide fine mist to the right of the nozzle.
     ParticlePreset{.name = "spray",
                    .rate = 70,
+                   .duration = 1.5,  // one press of the can
                    .lifeMin = 0.5,
                    .lifeMax = 0.9,
                    .speedMin = 2.0,
@@ -156,17 +157,18 @@ bool emitParticles(const ParticlePreset& p, const ParticleFrame& f, int texture,
   double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
   double frameAngle = std::atan2(m.b, m.a) / Affine::kDegToRad;
   const UvRect& uv = p.shape == ParticleShape::Star ? BuiltinArt::kStar : BuiltinArt::kDot;
+  const double emitEnd = p.duration > 0 ? std::min(f.emitEnd, p.duration) : f.emitEnd;
 
   // Particle k is born at birth(k): all at 0 for a burst, evenly spaced by the rate otherwise.
   long first = 0, last = -1;
   if (p.burst > 0) {
     if (f.age < p.lifeMax) last = p.burst - 1;
   } else if (p.rate > 0) {
-    double emitUntil = std::min(f.age, f.emitEnd);
+    double emitUntil = std::min(f.age, emitEnd);
     first = std::max(0L, static_cast<long>(std::floor((f.age - p.lifeMax) * p.rate)));
     last = static_cast<long>(std::floor(emitUntil * p.rate));
   }
-  bool anyLater = p.burst == 0 ? f.age < f.emitEnd + p.lifeMax : f.age < p.lifeMax;
+  bool anyLater = p.burst == 0 ? f.age < emitEnd + p.lifeMax : f.age < p.lifeMax;
   for (long k = first; k <= last; ++k) {
     double birth = p.burst > 0 ? 0.0 : static_cast<double>(k) / p.rate;
     double t = f.age - birth;

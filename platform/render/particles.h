@@ -14,8 +14,9 @@ enum class ParticleShape { Dot, Star };
 
 struct ParticlePreset {
   std::string_view name;
-  int burst = 0;    // particles at age 0
-  double rate = 0;  // particles per second while emitting
+  int burst = 0;        // particles at age 0
+  double rate = 0;      // particles per second while emitting
+  double duration = 0;  // seconds a play emits for (a one-shot puff); 0: until stopped
   double lifeMin = 1, lifeMax = 1;
   double speedMin = 0, speedMax = 0;
   double direction = 90, spread = 360;  // degrees in the system's frame (90: up)

@@ -55,6 +55,7 @@ void spoonwork::showfloor() {
 void spoonwork::add_drag() {
   addDrag(*this, "Spoon", DragKind::Floor);
   setOrder(*this, "Spoon", 50);
+  setOrder(*this, "floors", 51);  // the spoonful lies in the spoon, not under it
 }
 
 }  // namespace gloop

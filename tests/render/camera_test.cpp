@@ -13,7 +13,7 @@ struct Shape {
 
 class CameraShapes : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(CameraShapes, SixUnitsHighAndWidthUpToTwoToOne) {
+TEST_P(CameraShapes, SixUnitsHighAndSixteenByNineWide) {
   Shape s = GetParam();
   Camera cam;
   cam.resize(s.w, s.h);
@@ -28,24 +28,24 @@ TEST_P(CameraShapes, SixUnitsHighAndWidthUpToTwoToOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CameraShapes,
-    ::testing::Values(Shape{1280, 720, 5.3333, {0, 0, 1280, 720}},   // 16:9
-                      Shape{1024, 768, 5.3333, {0, 96, 1024, 576}},  // 4:3 tablet: bars above and below
-                      Shape{1200, 600, 6.0, {0, 0, 1200, 600}},      // exactly 2:1
-                      Shape{2340, 1080, 6.0, {90, 0, 2160, 1080}},   // long phone: bars
-                      Shape{900, 300, 6.0, {150, 0, 600, 300}}));
+    ::testing::Values(Shape{1280, 720, 5.3333, {0, 0, 1280, 720}},      // 16:9
+                      Shape{1024, 768, 5.3333, {0, 96, 1024, 576}},     // 4:3 tablet: bars above and below
+                      Shape{1200, 600, 5.3333, {66, 0, 1067, 600}},     // 2:1: bars at the sides
+                      Shape{2340, 1080, 5.3333, {210, 0, 1920, 1080}},  // long phone: bars
+                      Shape{900, 300, 5.3333, {183, 0, 533, 300}}));
 
 TEST(Camera, ScreenAndWorldPointsRoundTrip) {
   Camera cam;
   cam.resize(2340, 1080);
   // The viewport's corners are the world's corners.
-  Vec2 topLeft = cam.screenToWorld({90, 0});
-  EXPECT_NEAR(topLeft.x, -6, 1e-9);
+  Vec2 topLeft = cam.screenToWorld({210, 0});
+  EXPECT_NEAR(topLeft.x, -16.0 / 3, 1e-9);
   EXPECT_NEAR(topLeft.y, 3, 1e-9);
-  Vec2 bottomRight = cam.screenToWorld({2250, 1080});
-  EXPECT_NEAR(bottomRight.x, 6, 1e-9);
+  Vec2 bottomRight = cam.screenToWorld({2130, 1080});
+  EXPECT_NEAR(bottomRight.x, 16.0 / 3, 1e-9);
   EXPECT_NEAR(bottomRight.y, -3, 1e-9);
   // A point in a bar lies beyond the visible world.
-  EXPECT_LT(cam.screenToWorld({10, 540}).x, -6);
+  EXPECT_LT(cam.screenToWorld({10, 540}).x, -16.0 / 3);
   for (Vec2 w : {Vec2{0, 0}, Vec2{-5.5, 2.25}, Vec2{6.7, -1}}) {
     Vec2 back = cam.screenToWorld(cam.worldToScreen(w));
     EXPECT_NEAR(back.x, w.x, 1e-9);

@@ -137,8 +137,8 @@ TEST_F(RenderPixels, ScrolledTextureWrapsAround) {
   expectRgb(at(moved, {1, 0}), {255, 0, 0});
 }
 
-TEST_F(RenderPixels, WideScreenKeepsPlainBarsBeyondSixUnits) {
-  // 4:1 on the bottom 80 rows of the window: the world is 160 px wide in the middle.
+TEST_F(RenderPixels, WideScreenKeepsPlainBarsBeyondSixteenByNine) {
+  // 4:1 on the bottom 80 rows of the window: the world is 142 px wide in the middle.
   renderer->resize(kW, 80);
   GameObject& far = fx.make("offscreen");
   far.setLocalPosition({6.7, 0, 0});
@@ -147,8 +147,9 @@ TEST_F(RenderPixels, WideScreenKeepsPlainBarsBeyondSixUnits) {
   renderer->draw(*fx.engine, nullptr);
   Image img = gpu->readPixels(kW, 80);
   const Camera& cam = renderer->camera();
-  EXPECT_EQ(cam.viewport().x, 80);
-  expectRgb(at(img, {5.8, 0}, cam), {0, 255, 0});
+  EXPECT_EQ(cam.viewport().x, 89);
+  expectRgb(at(img, {5.2, 0}, cam), {0, 255, 0});
+  expectRgb(at(img, {5.8, 0}, cam), kBackground);  // where a finished mould rests
   expectRgb(at(img, {6.7, 0}, cam), kBackground);  // in the bar, where the red sprite would be
   expectRgb(at(img, {-6.7, 0}, cam), kBackground);
 }
