@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "components/game_manager.h"
 #include "game/register.h"
 #include "platform/ads/stand_in_sdk.h"
 #include "platform/backend/headless/headless_host.h"
@@ -45,6 +46,7 @@ struct BusyScene {
   StandInSdk sdk{events, StandInSdk::Mode::Ready, true};
   ScriptRegistry scripts;
   SceneLibrary scenes;
+  GameManager state;
   std::unique_ptr<Engine> engine;
   Atlas atlas;
   std::vector<Image> pages;
@@ -53,7 +55,8 @@ struct BusyScene {
     registerGame(scripts);
     scenes.add("busy", R"({"background": [0.9, 0.8, 1], "objects": []})", "busy.json");
     scenes.setBuildList({"busy"});
-    engine = std::make_unique<Engine>(EngineSetup{host, settings, store, sdk, scripts, scenes, nullptr, 1});
+    engine = std::make_unique<Engine>(
+        EngineSetup{host, settings, store, sdk, scripts, scenes, nullptr, 1, &state});
     engine->boot();
     atlas.addPage({"atlas.png", 1024, 1024});
     for (int i = 0; i < 32; ++i)

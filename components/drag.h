@@ -123,11 +123,6 @@ class moulding_drag : public DragItem<moulding_drag> {
 
   double alpha = 0;  // shaping progress
 
-  // The number of the mould in play. The counter lives with the game state,
-  // above this folder, so the game's registration supplies where to read it.
-  static void setMouldNumberSource(std::function<int()> source);
-  static int mouldNumber();
-
  protected:
   Style style() const override { return {true, Arrow::OnlyOnBowl, true}; }
   void moved(GameObject& item) override;

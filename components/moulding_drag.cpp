@@ -6,6 +6,7 @@
 #include <string>
 
 #include "components/drag.h"
+#include "components/game_manager.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
 #include "platform/tween/tween.h"
@@ -13,11 +14,6 @@
 namespace gloop {
 
 namespace {
-
-std::function<int()>& mouldSource() {
-  static std::function<int()> source;
-  return source;
-}
 
 // Shortest text that reads back as the same double (1.0000000000000007).
 std::string exact(double v) {
@@ -37,10 +33,6 @@ std::string exact(double v) {
 
 }  // namespace
 
-void moulding_drag::setMouldNumberSource(std::function<int()> source) { mouldSource() = std::move(source); }
-
-int moulding_drag::mouldNumber() { return mouldSource() ? mouldSource()() : 0; }
-
 void moulding_drag::moved(GameObject& item) {
   if (item.name() != "Scaler") return;
   Vec3 p = item.position();
@@ -49,7 +41,7 @@ void moulding_drag::moved(GameObject& item) {
   alpha += 0.005;
   log("alpha " + exact(alpha));
   if (alpha <= 1) {
-    std::string n = std::to_string(mouldNumber());
+    std::string n = std::to_string(GameManager::of(*this).slimcount);
     if (GameObject* shaped = e.find(n + n))
       tween::ScaleTo(*shaped, {{"x", alpha}, {"y", alpha}, {"easetype", "linear"}});
     else

@@ -19,7 +19,7 @@ bool raiseCurtain(const Script& by, GameObject* loading, GameObject* fill) {
 bool stepCurtain(const Script& by, GameObject& loading, GameObject& fill) {
   if (!LoadingBar::step(fill, by.engine().deltaTime())) return true;
   loading.setActive(false);
-  if (auto* ads = AdService::Instance()) ads->showInterstitial();
+  Advertising::of(by).showInterstitial();
   return false;
 }
 

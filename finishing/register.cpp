@@ -7,7 +7,6 @@
 #include "finishing/mixing/mixing_bowl.h"
 #include "finishing/moulding/moulding.h"
 #include "finishing/moulding/slim_pouring.h"
-#include "shell/game_manager.h"
 
 namespace gloop {
 
@@ -18,8 +17,6 @@ void registerFinishing(ScriptRegistry& r) {
   r.add<SlimPouring>();
   r.add<finalscene>();
   r.add<Placing>();
-  // The shaping tool grows the shaped slime of the mould in play.
-  moulding_drag::setMouldNumberSource([] { return GameManager::Instance().slimcount; });
 }
 
 }  // namespace gloop

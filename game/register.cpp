@@ -4,13 +4,11 @@
 #include "finishing/register.h"
 #include "game/demo/demo_scripts.h"
 #include "recipes/register.h"
-#include "shell/ads/ad_service.h"
 #include "shell/register.h"
 
 namespace gloop {
 
 void registerGame(ScriptRegistry& r) {
-  r.add<AdService>();
   registerComponents(r);
   registerShell(r);
   registerRecipes(r);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "components/game_manager.h"
 #include "platform/ads/stand_in_sdk.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -41,6 +42,7 @@ class GameSession {
   void relaunch();
 
   Engine& engine() { return *engine_; }
+  GameManager& state() { return *state_; }
   ProgressStore& store() { return *store_; }
   StandInSdk& sdk() { return *sdk_; }
   // Listeners added here hear every run, across relaunches.
@@ -60,6 +62,7 @@ class GameSession {
   std::unique_ptr<ProgressStore> store_;
   Broadcast out_;
   std::unique_ptr<StandInSdk> sdk_;
+  std::unique_ptr<GameManager> state_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -12,14 +12,8 @@
 namespace gloop {
 
 namespace {
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;  // fixed steps add up with rounding; a due time is never missed by that
 }  // namespace
-
-Engine& Engine::current() {
-  if (!g_current) throw std::logic_error("no engine is running");
-  return *g_current;
-}
 
 Engine::Engine(EngineSetup s)
     : host_(s.host),
@@ -29,8 +23,8 @@ Engine::Engine(EngineSetup s)
       scripts_(s.scripts),
       scenes_(s.scenes),
       rng_(s.seed),
-      assets_(s.assets) {
-  g_current = this;
+      assets_(s.assets),
+      state_(s.state) {
   store_.onWrite = [this](std::string_view k, int32_t v) { events_.onStore(k, v); };
   store_.onLog = [this](std::string_view line) { log(line); };
 }
@@ -42,11 +36,9 @@ Engine::~Engine() {
   tweens_.clear();
   sceneObjects_.clear();
   persistentObjects_.clear();
-  if (g_current == this) g_current = nullptr;
 }
 
 void Engine::boot(std::optional<std::string> scene) {
-  g_current = this;
   (void)store_.values();  // read the store now, so a damaged file is reported at start
   if (scenes_.has(kProcessScene)) {
     if (!enterScene(std::string(kProcessScene))) return;
@@ -262,7 +254,6 @@ void Engine::componentRemoved(Component& c) {
 }
 
 void Engine::step(double dt) {
-  g_current = this;
   if (failed_ || quit_) return;
   dt_ = dt;
   elapsed_ += dt;

@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +24,7 @@ class AdsSdk;
 class AssetCatalog;
 class ProgressStore;
 class SceneLibrary;
+class SessionState;
 class ScriptRegistry;
 class Settings;
 
@@ -37,6 +37,7 @@ struct EngineSetup {
   const SceneLibrary& scenes;
   const AssetCatalog* assets = nullptr;  // when given, scenes' art and sounds are checked
   uint32_t seed = 1;
+  SessionState* state = nullptr;  // the run's game state, owned by the caller
 };
 
 class Engine {
@@ -45,9 +46,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // The engine running now (the scripts' statics reach process-wide state through it).
-  static Engine& current();
 
   // Builds the process-wide objects and the scene at build index 0, or `scene`.
   void boot(std::optional<std::string> scene = std::nullopt);
@@ -101,13 +99,8 @@ class Engine {
   // Delayed calls and routine steps, owned by a component.
   void schedule(Component& owner, double seconds, std::function<void()> fn, bool routine);
 
-  // Process-wide state of type T, created on first use and gone with the engine.
-  template <class T>
-  T& process() {
-    auto& slot = processState_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *std::static_pointer_cast<T>(slot);
-  }
+  // The run's game state, if whoever runs the engine gave one.
+  SessionState* sessionState() const { return state_; }
 
   // Internal: used by GameObject when components come and go.
   void componentAdded(Component& c);
@@ -150,7 +143,6 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> sceneObjects_;
   std::vector<std::unique_ptr<GameObject>> persistentObjects_;
   std::unordered_map<std::string, GameObject*> keepers_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> processState_;
   std::string sceneName_;
   std::optional<std::string> pendingLoad_;
   std::vector<Timer> timers_;
@@ -166,6 +158,7 @@ class Engine {
   std::string failure_;
   Color background_{};
   const AssetCatalog* assets_;
+  SessionState* state_;
   bool quit_ = false;
   std::string orientation_;
 };

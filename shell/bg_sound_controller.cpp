@@ -4,8 +4,8 @@
 
 namespace gloop {
 
-BgSoundController* BgSoundController::Instance() {
-  GameObject* k = Engine::current().keeper(kKeep);
+BgSoundController* BgSoundController::live(const Engine& engine) {
+  GameObject* k = engine.keeper(kKeep);
   return k ? k->get<BgSoundController>() : nullptr;
 }
 

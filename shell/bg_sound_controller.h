@@ -12,7 +12,7 @@ class BgSoundController : public ScriptOf<BgSoundController> {
   static constexpr std::string_view kType = "BgSoundController";
   static constexpr std::string_view kKeep = "BgSoundController";
   // The live keeper, or nullptr.
-  static BgSoundController* Instance();
+  static BgSoundController* live(const Engine& engine);
   void start() override;
 };
 

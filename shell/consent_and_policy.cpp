@@ -7,9 +7,7 @@
 namespace gloop {
 
 namespace {
-void initialiseAds() {
-  if (auto* ads = AdService::Instance()) ads->initialise();
-}
+void initialiseAds(const Component& by) { Advertising::of(by).initialise(); }
 void setShown(GameObject* panel, bool on) {
   if (panel) panel->setActive(on);
 }
@@ -26,7 +24,7 @@ void ConcentAndPolicy::describe(Describe<ConcentAndPolicy>& d) {
 
 void ConcentAndPolicy::start() {
   if (engine().store().has("ConsentSet")) {
-    initialiseAds();
+    initialiseAds(*this);
     setShown(consentPanel, false);
   } else {
     setShown(consentPanel, true);
@@ -36,13 +34,13 @@ void ConcentAndPolicy::start() {
 void ConcentAndPolicy::Accept() {
   engine().store().set("ConsentSet", 1);
   setShown(consentPanel, false);
-  initialiseAds();
+  initialiseAds(*this);
 }
 
 void ConcentAndPolicy::Decline() {
   engine().store().set("ConsentSet", 0);
   setShown(consentPanel, false);
-  initialiseAds();  // the requests then ask for non-personalised ads
+  initialiseAds(*this);  // the requests then ask for non-personalised ads
 }
 
 void ConcentAndPolicy::ShowPrivacy() { setShown(privacyPanel, true); }

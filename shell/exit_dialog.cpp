@@ -1,5 +1,6 @@
 #include "shell/exit_dialog.h"
 
+#include "components/game_manager.h"
 #include "platform/engine.h"
 #include "platform/tween/tween.h"
 #include "shell/scene_helpers.h"
@@ -9,16 +10,10 @@ namespace gloop {
 using namespace shellsteps;
 
 namespace {
-struct ExitCheck {
-  bool value = false;
-};
-
 void slide(GameObject& dialog, double x) {
   tween::MoveTo(dialog, {{"position", Vec3{x, 0, 0}}, {"time", 0.3}, {"easetype", "easeOutQuad"}});
 }
 }  // namespace
-
-bool& ExitDialog::exitcheck() { return Engine::current().process<ExitCheck>().value; }
 
 void ExitDialog::describe(Describe<ExitDialog>& d) {
   d.field("start_Privacy", &ExitDialog::start_Privacy)
@@ -27,12 +22,12 @@ void ExitDialog::describe(Describe<ExitDialog>& d) {
       .method("BtnNo", &ExitDialog::BtnNo);
 }
 
-void ExitDialog::start() { exitcheck() = true; }
+void ExitDialog::start() { GameManager::of(*this).exitcheck = true; }
 
 void ExitDialog::update() {
   // Tested every frame, not only at the press: holding the key keeps it asked.
   if (!engine().input().keyHeld(Key::Escape)) return;
-  if (isShowing(start_Privacy) || isShowing(privacy_Policy) || !exitcheck()) return;
+  if (isShowing(start_Privacy) || isShowing(privacy_Policy) || !GameManager::of(*this).exitcheck) return;
   slide(gameObject(), 0);
   setButton(find("Play"), false);
   setButton(find("privacybtn"), false);
@@ -44,7 +39,7 @@ void ExitDialog::BtnNo() {
   setButton(find("Play"), true);
   slide(gameObject(), 10);
   setButton(find("privacybtn"), true);
-  exitcheck() = true;
+  GameManager::of(*this).exitcheck = true;
 }
 
 }  // namespace gloop

@@ -11,8 +11,6 @@ class ExitDialog : public ScriptOf<ExitDialog> {
  public:
   static constexpr std::string_view kType = "ExitDialog";
   static void describe(Describe<ExitDialog>& d);
-  // Whether the dialog may open; shared by the class, reset on each launch.
-  static bool& exitcheck();
 
   void start() override;
   void update() override;

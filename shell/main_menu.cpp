@@ -1,12 +1,12 @@
 #include "shell/main_menu.h"
 
+#include "components/game_manager.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
 #include "shell/ads/ad_service.h"
 #include "shell/exit_dialog.h"
-#include "shell/game_manager.h"
 #include "shell/scene_helpers.h"
 
 namespace gloop {
@@ -40,13 +40,13 @@ void mainmenu::start() {
   if (!store.has("PRIVACY") && start_Privacy) start_Privacy->setActive(true);
   if (!engine().networkReachable()) return;
   if (store.has("PRIVACY")) {
-    if (GameManager::Ads_Intialize()) {
-      if (auto* ads = AdService::Instance()) ads->initialise();
-      GameManager::Ads_Intialize() = false;
+    if (GameManager::of(*this).adsInitialize) {
+      Advertising::of(*this).initialise();
+      GameManager::of(*this).adsInitialize = false;
       store.set("PRIVACY", 1);
       log("initialize");
     }
-    if (auto* ads = AdService::Instance()) ads->showBanner();
+    Advertising::of(*this).showBanner();
   } else {
     log("Not initialize");
   }
@@ -82,7 +82,7 @@ void mainmenu::PlayBtn() {
   if (isShowing(start_Privacy)) return;
   engine().loadScene("selection");
   setButton(find("Play"), false);
-  if (auto* ads = AdService::Instance()) ads->hideBanner();
+  Advertising::of(*this).hideBanner();
 }
 
 void mainmenu::RateBtn() {}
@@ -92,26 +92,26 @@ void mainmenu::privacyBtn() {
   if (privacyBtnCheck) privacyBtnCheck->setActive(true);
   setButton(find("privacybtn"), false);
   setButton(find("Play"), false);
-  ExitDialog::exitcheck() = false;
+  GameManager::of(*this).exitcheck = false;
 }
 
 void mainmenu::okBtn() {
   if (privacyBtnCheck) privacyBtnCheck->setActive(false);
   setButton(find("privacybtn"), true);
   setButton(find("Play"), true);
-  ExitDialog::exitcheck() = true;
+  GameManager::of(*this).exitcheck = true;
 }
 
 void mainmenu::PrivacyOk() {
-  if (GameManager::Ads_Intialize()) {
+  if (GameManager::of(*this).adsInitialize) {
     ProgressStore& store = engine().store();
     store.set("PRIVACY", 1);
     // An answer from the consent panel (accept or decline) is the player's; keep it.
     if (!store.has("ConsentSet")) store.set("ConsentSet", 1);
-    if (auto* ads = AdService::Instance()) ads->initialise();
+    Advertising::of(*this).initialise();
     log("initialize");
-    GameManager::Ads_Intialize() = false;
-    if (auto* ads = AdService::Instance()) ads->showBanner();
+    GameManager::of(*this).adsInitialize = false;
+    Advertising::of(*this).showBanner();
   }
   if (start_Privacy) start_Privacy->setActive(false);
 }

@@ -12,8 +12,8 @@ void RatePromptTrial::describe(Describe<RatePromptTrial>& d) {
 }
 
 void RatePromptTrial::start() {
-  rating::loadCounter();
-  rating::nextCheck(rateUsBox, next);
+  rating::loadCounter(engine());
+  rating::nextCheck(engine(), rateUsBox, next);
 }
 
 }  // namespace gloop

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "components/game_manager.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
 #include "platform/script.h"
 #include "platform/settings.h"
 #include "platform/store/progress_store.h"
-#include "shell/game_manager.h"
 
 namespace gloop {
 
@@ -66,20 +66,17 @@ void RateUs::BtnNo() {
 
 namespace rating {
 
-void loadCounter() {
-  GameManager::Instance().currentaddnumber = Engine::current().store().get("rateUsCheck");
-}
+void loadCounter(Engine& e) { GameManager::of(e).currentaddnumber = e.store().get("rateUsCheck"); }
 
-void nextCheck(GameObject* rateUsBox, GameObject* next) {
-  if (Engine::current().store().get("rated") != 0)
+void nextCheck(Engine& e, GameObject* rateUsBox, GameObject* next) {
+  if (e.store().get("rated") != 0)
     setButton(next, true);
   else
-    showRateUs(rateUsBox, next);
+    showRateUs(e, rateUsBox, next);
 }
 
-void showRateUs(GameObject* rateUsBox, GameObject* next) {
-  Engine& e = Engine::current();
-  GameManager& gm = GameManager::Instance();
+void showRateUs(Engine& e, GameObject* rateUsBox, GameObject* next) {
+  GameManager& gm = GameManager::of(e);
   gm.currentaddnumber += 1;
   e.store().set("rateUsCheck", gm.currentaddnumber);
   if (!e.networkReachable()) {

@@ -29,11 +29,11 @@ class RateUs : public ScriptOf<RateUs> {
 namespace rating {
 
 // End of the detergent scene's start: the in-memory counter = stored "rateUsCheck".
-void loadCounter();
+void loadCounter(Engine& e);
 // When the Next button arrives: live at once when rated, else the prompt rule.
-void nextCheck(GameObject* rateUsBox, GameObject* next);
+void nextCheck(Engine& e, GameObject* rateUsBox, GameObject* next);
 // Counts this arrival and shows the panel on odd counts (with network).
-void showRateUs(GameObject* rateUsBox, GameObject* next);
+void showRateUs(Engine& e, GameObject* rateUsBox, GameObject* next);
 
 }  // namespace rating
 

@@ -1,11 +1,10 @@
 #include "shell/register.h"
 
-#include "components/drag.h"
+#include "shell/ads/ad_service.h"
 #include "shell/bg_sound_controller.h"
 #include "shell/buton_logic.h"
 #include "shell/consent_and_policy.h"
 #include "shell/exit_dialog.h"
-#include "shell/game_manager.h"
 #include "shell/main_menu.h"
 #include "shell/rate_prompt_trial.h"
 #include "shell/rate_us.h"
@@ -15,6 +14,7 @@
 namespace gloop {
 
 void registerShell(ScriptRegistry& r) {
+  r.add<AdService>();
   r.add<mainmenu>();
   r.add<ConcentAndPolicy>();
   r.add<BgSoundController>();
@@ -24,8 +24,6 @@ void registerShell(ScriptRegistry& r) {
   r.add<RateUs>();
   r.add<TapBlocker>();
   r.add<RatePromptTrial>();
-  // The moulding scene's shaping tool reads the mould in play from the game state.
-  moulding_drag::setMouldNumberSource([] { return GameManager::Instance().slimcount; });
 }
 
 }  // namespace gloop

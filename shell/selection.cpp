@@ -28,16 +28,16 @@ void selection::start() {
   if (fill) LoadingBar::reset(*fill);
   if (engine().store().get("level") == 0) engine().store().set("level", 1);
   mainback = true;
-  if (auto* ads = AdService::Instance()) ads->showBanner();
+  Advertising::of(*this).showBanner();
 }
 
 void selection::update() {
   engine().requestOrientation("landscape-left");
   if (isok && fill && LoadingBar::step(*fill, engine().deltaTime())) {
-    if (auto* ads = AdService::Instance()) ads->showInterstitial();
+    Advertising::of(*this).showInterstitial();
     if (temp >= 1 && temp <= 4) engine().loadScene(kRecipeScenes[temp - 1]);
     isok = false;
-    if (auto* ads = AdService::Instance()) ads->hideBanner();
+    Advertising::of(*this).hideBanner();
   }
   if (mainback && engine().input().keyPressedThisFrame(Key::Escape)) engine().loadScene(0);
 }

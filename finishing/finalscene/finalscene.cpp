@@ -1,9 +1,9 @@
 #include "finishing/finalscene/finalscene.h"
 
+#include "components/game_manager.h"
 #include "finishing/curtain.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
-#include "shell/game_manager.h"
 
 namespace gloop {
 
@@ -24,7 +24,7 @@ void finalscene::start() {
   isok = raiseCurtain(*this, Loading, fill);
   playParticles(*this, "pt1");
   playSound(*this, "letsplay");
-  GameManager::Instance().placingcount = 0;
+  GameManager::of(*this).placingcount = 0;
 }
 
 void finalscene::update() {

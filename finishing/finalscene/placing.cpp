@@ -1,10 +1,10 @@
 #include "finishing/finalscene/placing.h"
 
 #include "components/drag.h"
+#include "components/game_manager.h"
 #include "finishing/finalscene/finalscene.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
-#include "shell/game_manager.h"
 
 namespace gloop {
 
@@ -30,7 +30,7 @@ void Placing::describe(Describe<Placing>& d) {
 }
 
 void Placing::onTriggerEnter(GameObject& other) {
-  GameManager& gm = GameManager::Instance();
+  GameManager& gm = GameManager::of(*this);
   const std::string& own = gameObject().name();
   for (int n = 1; n <= 5; ++n) {
     const Pair& p = kPairs[n - 1];

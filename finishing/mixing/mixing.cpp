@@ -3,9 +3,9 @@
 #include <string>
 
 #include "components/drag.h"
+#include "components/game_manager.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
-#include "shell/game_manager.h"
 #include "shell/next_button.h"
 
 namespace gloop {
@@ -26,12 +26,12 @@ void mixing::describe(Describe<mixing>& d) {
 void mixing::start() {
   playParticles(*this, "pt2");
   playSound(*this, "letsplay");
-  GameManager::Instance().bowlcount = 1;
+  GameManager::of(*this).bowlcount = 1;
   aajabowl();
 }
 
 void mixing::aajabowl() {
-  int n = GameManager::Instance().bowlcount;
+  int n = GameManager::of(*this).bowlcount;
   if (n <= 4) {
     tween::MoveTo(object(*this, "Bowl" + std::to_string(n)), {{"x", -3.13},
                                                               {"y", -1.681237},
@@ -52,7 +52,7 @@ void mixing::aajabowl() {
 }
 
 void mixing::add_drag() {
-  int n = GameManager::Instance().bowlcount;
+  int n = GameManager::of(*this).bowlcount;
   object(*this, "Bowl" + std::to_string(n)).add<final_drag>();
   part<BoxCollider>(*this, twice(n)).setEnabled(true);
 }

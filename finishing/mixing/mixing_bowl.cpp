@@ -3,10 +3,10 @@
 #include <string>
 
 #include "components/drag.h"
+#include "components/game_manager.h"
 #include "finishing/mixing/mixing.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
-#include "shell/game_manager.h"
 
 namespace gloop {
 
@@ -33,7 +33,7 @@ void mixingBowl::describe(Describe<mixingBowl>& d) {
 
 void mixingBowl::onTriggerEnter(GameObject& other) {
   if (gameObject().name() != "Box") return;
-  int n = GameManager::Instance().bowlcount;
+  int n = GameManager::of(*this).bowlcount;
   // Only the stream of the bowl in play counts.
   if (other.name() == twice(n)) pour(other, n);
   if (other.name() == "beaterani") beaterLands(other);
@@ -73,13 +73,13 @@ void mixingBowl::pour(GameObject& stream, int n) {
 }
 
 void mixingBowl::startani() {
-  GameObject& stream = object(*this, twice(GameManager::Instance().bowlcount));
+  GameObject& stream = object(*this, twice(GameManager::of(*this).bowlcount));
   part<Sprite>(stream).show();
   part<Animator>(stream).play();
 }
 
 void mixingBowl::Stopani() {
-  int n = GameManager::Instance().bowlcount;
+  int n = GameManager::of(*this).bowlcount;
   GameObject& stream = object(*this, twice(n));
   part<Sprite>(stream).hide();
   part<Animator>(stream).stop();
@@ -102,7 +102,7 @@ void mixingBowl::Stopani() {
 }
 
 void mixingBowl::next_item() {
-  GameManager& gm = GameManager::Instance();
+  GameManager& gm = GameManager::of(*this);
   int n = gm.bowlcount;
   gm.bowlcount = n + 1;
   if (n >= 1 && n <= 4) {

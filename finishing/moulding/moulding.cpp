@@ -3,10 +3,10 @@
 #include <string>
 
 #include "components/drag.h"
+#include "components/game_manager.h"
 #include "finishing/curtain.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
-#include "shell/game_manager.h"
 #include "shell/next_button.h"
 
 namespace gloop {
@@ -40,7 +40,7 @@ void moulding::start() {
   isok = raiseCurtain(*this, Loading, fill);
   playParticles(*this, "pt2");
   playSound(*this, "letsplay");
-  GameManager::Instance().slimcount = 0;
+  GameManager::of(*this).slimcount = 0;
   aajaitem();
 }
 
@@ -50,7 +50,7 @@ void moulding::update() {
 }
 
 void moulding::aajaitem() {
-  GameManager& gm = GameManager::Instance();
+  GameManager& gm = GameManager::of(*this);
   int n = ++gm.slimcount;
   if (n > 5) {
     hide(*this, "Arrow");
@@ -83,7 +83,7 @@ void moulding::sendingaway() {
   const Praise& p = kPraise[r - 1];
   playParticles(*this, p.particles);
   playSound(*this, p.sound);
-  tween::MoveTo(object(*this, std::to_string(GameManager::Instance().slimcount)),
+  tween::MoveTo(object(*this, std::to_string(GameManager::of(*this).slimcount)),
                 {{"x", 6.37},
                  {"y", -1.88},
                  {"time", 1.5},

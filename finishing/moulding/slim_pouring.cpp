@@ -3,9 +3,9 @@
 #include <string>
 
 #include "components/drag.h"
+#include "components/game_manager.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
-#include "shell/game_manager.h"
 
 namespace gloop {
 
@@ -37,7 +37,7 @@ void SlimPouring::startAni() {
   GameObject& stream = object(*this, "MaterialAni");
   part<Sprite>(stream).show();
   part<Animator>(stream).play();
-  int n = GameManager::Instance().slimcount;
+  int n = GameManager::of(*this).slimcount;
   tween::ScaleTo(object(*this, "0" + std::to_string(n)), {{"x", 0.8},
                                                           {"y", 0.8},
                                                           {"time", 1.5},
@@ -59,7 +59,7 @@ void SlimPouring::stopAni() {
   GameObject& stream = object(*this, "MaterialAni");
   part<Sprite>(stream).hide();
   part<Animator>(stream).stop();
-  std::string n = std::to_string(GameManager::Instance().slimcount);
+  std::string n = std::to_string(GameManager::of(*this).slimcount);
   log("show ticki" + n + n + n);
   GameObject& bowl = object(*this, "Bowl");
   tween::RotateTo(bowl, {{"z", 0},

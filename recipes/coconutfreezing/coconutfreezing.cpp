@@ -2,11 +2,11 @@
 
 #include "components/drag.h"
 #include "components/effects.h"
+#include "components/game_manager.h"
 #include "platform/scene_lookup.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
 #include "shell/ads/ad_service.h"
-#include "shell/game_manager.h"
 #include "shell/loading_bar.h"
 #include "shell/next_button.h"
 
@@ -31,7 +31,7 @@ void coconutfreezing::start() {
   playParticles(*this, "pt2");
   playSound(*this, "letsplay");
   // A bowl left in the freezer by an earlier visit does not count.
-  GameManager::Instance().freezerbtn = false;
+  GameManager::of(*this).freezerbtn = false;
 }
 
 void coconutfreezing::update() {
@@ -39,7 +39,7 @@ void coconutfreezing::update() {
   if (!isok || !LoadingBar::step(*fill, engine().deltaTime())) return;
   isok = false;
   Loading->setActive(false);
-  if (auto* ads = AdService::Instance()) ads->showInterstitial();
+  Advertising::of(*this).showInterstitial();
 }
 
 void coconutfreezing::doorBtn() {
@@ -48,7 +48,7 @@ void coconutfreezing::doorBtn() {
   GameObject& door = object(*this, "Ldoor");
   part<TapButton>(door).setEnabled(false);
 
-  if (!GameManager::Instance().freezerbtn) {
+  if (!GameManager::of(*this).freezerbtn) {
     show(*this, "Arrow1");
     tween::MoveTo(door, {{"x", -0.41},
                          {"y", 0.8622863},

@@ -1,10 +1,10 @@
 #include "recipes/coconutfreezing/freezer.h"
 
 #include "components/drag.h"
+#include "components/game_manager.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/coconutfreezing/coconutfreezing.h"
-#include "shell/game_manager.h"
 
 namespace gloop {
 
@@ -39,7 +39,7 @@ void freezer::onTriggerEnter(GameObject& other) {
                        {"islocal", true},
                        {"oncomplete", "onbtn"},
                        {"oncompletetarget", &gameObject()}});
-  GameManager::Instance().freezerbtn = true;
+  GameManager::of(*this).freezerbtn = true;
 
   auto* manager = object(*this, "CocoNutFreezing").get<coconutfreezing>();
   if (!manager) missing(engine(), "object \"CocoNutFreezing\" has no coconutfreezing");

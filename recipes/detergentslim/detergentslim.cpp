@@ -63,6 +63,6 @@ void detergentslim::nex_item() { beaterArrival(*this, table()); }
 
 void detergentslim::Beater_drag() { beaterDrag(*this, table()); }
 
-void detergentslim::showRateUs() { rating::showRateUs(rateUsBox, need(*this, "Next")); }
+void detergentslim::showRateUs() { rating::showRateUs(engine(), rateUsBox, need(*this, "Next")); }
 
 }  // namespace gloop

@@ -28,7 +28,7 @@ class RecipeManager : public ScriptOf<T> {
     playParticles(*this, "pt2");
     playSound(*this, "letsplay");
     aajaitem(std::string(T::table().firstItem));
-    if (T::table().ratingCheck) rating::loadCounter();
+    if (T::table().ratingCheck) rating::loadCounter(this->engine());
   }
   void update() override { this->engine().requestOrientation("landscape-left"); }
 
@@ -44,7 +44,7 @@ class RecipeManager : public ScriptOf<T> {
   void awaybeater() { finishSlime(*this, T::table()); }
   void aajanext() {
     nextSlide(*this);
-    if (T::table().ratingCheck) rating::nextCheck(ratingPanel(), need(*this, "Next"));
+    if (T::table().ratingCheck) rating::nextCheck(this->engine(), ratingPanel(), need(*this, "Next"));
   }
   void nextbtn() { leave(*this, T::table()); }
   void downArrow(float pX, float pY) { placeArrow(*this, pX, pY); }

@@ -14,14 +14,28 @@ void AdService::describe(Describe<AdService>& d) {
       .method("showInterstitial", &AdService::showInterstitial);
 }
 
-AdService* AdService::Instance() {
-  try {
-    GameObject* keeper = Engine::current().keeper(kType);
-    return keeper ? keeper->get<AdService>() : nullptr;
-  } catch (const std::logic_error&) {
-    return nullptr;
-  }
+AdService* AdService::live(const Engine& engine) {
+  GameObject* keeper = engine.keeper(kType);
+  return keeper ? keeper->get<AdService>() : nullptr;
 }
+
+namespace {
+class NoAds : public Advertising {
+ public:
+  void initialise() override {}
+  void showBanner() override {}
+  void hideBanner() override {}
+  void showInterstitial() override {}
+};
+}  // namespace
+
+Advertising& Advertising::of(const Engine& engine) {
+  static NoAds none;  // holds nothing: every call does nothing
+  if (AdService* facade = AdService::live(engine)) return *facade;
+  return none;
+}
+
+Advertising& Advertising::of(const Component& by) { return of(by.engine()); }
 
 AdService::AdService() : self_(std::make_shared<AdService*>(this)) {}
 AdService::~AdService() = default;

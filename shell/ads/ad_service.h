@@ -13,21 +13,38 @@
 
 namespace gloop {
 
-class AdService : public ScriptOf<AdService> {
+class Engine;
+
+// What the scenes ask of advertising.
+class Advertising {
+ public:
+  virtual ~Advertising() = default;
+  virtual void initialise() = 0;
+  virtual void showBanner() = 0;
+  virtual void hideBanner() = 0;
+  virtual void showInterstitial() = 0;
+
+  // The engine's live facade; without one (a scene tried on its own), a
+  // service that does nothing.
+  static Advertising& of(const Engine& engine);
+  static Advertising& of(const Component& by);
+};
+
+class AdService : public ScriptOf<AdService>, public Advertising {
  public:
   static constexpr std::string_view kType = "AdService";
   static void describe(Describe<AdService>& d);
-  // The live facade, or nullptr when there is none (or no engine).
-  static AdService* Instance();
+  // The engine's live facade, or nullptr when there is none.
+  static AdService* live(const Engine& engine);
 
   AdService();
   ~AdService() override;
   void start() override;
 
-  void initialise();
-  void showBanner();
-  void hideBanner();
-  void showInterstitial();
+  void initialise() override;
+  void showBanner() override;
+  void hideBanner() override;
+  void showInterstitial() override;
 
   bool initialised() const { return state_ == State::Initialised; }
   size_t interstitialIndex() const { return index_; }

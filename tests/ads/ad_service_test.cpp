@@ -30,11 +30,11 @@ struct World {
     f.engine->events().add(&f.recorder);
   }
   AdService& ads() {
-    if (!AdService::Instance()) {
+    if (!AdService::live(*f.engine)) {
       f.boot();
       if (f.engine->failed()) throw std::runtime_error(f.engine->failure());
     }
-    return *AdService::Instance();
+    return *AdService::live(*f.engine);
   }
   // The units of interstitial load requests, in order.
   Lines interstitialLoads() const {
@@ -48,11 +48,11 @@ struct World {
 struct Ads : ::testing::Test, World {};
 
 TEST_F(Ads, InstanceIsTheKeptFacade) {
-  EXPECT_EQ(AdService::Instance(), nullptr) << "not booted yet";
+  EXPECT_EQ(AdService::live(*f.engine), nullptr) << "not booted yet";
   AdService& a = ads();
   EXPECT_EQ(&a, f.engine->keeper("AdService")->get<AdService>());
-  f.engine.reset();
-  EXPECT_EQ(AdService::Instance(), nullptr) << "no engine, no facade";
+  f.relaunch();
+  EXPECT_EQ(AdService::live(*f.engine), nullptr) << "a new run, no facade until it boots";
 }
 
 // A facade that the scene data does not mark follows the keeper's rule too.
@@ -63,13 +63,13 @@ TEST(AdsKeeper, AnUnmarkedFacadeIsKeptOnceAndALaterCopyRemovesItself) {
   f.addScene("b", R"({"objects": []})");
   f.boot();
   f.frames(1);
-  AdService* first = AdService::Instance();
+  AdService* first = AdService::live(*f.engine);
   ASSERT_NE(first, nullptr);
   for (const char* s : {"b", "a"}) {
     f.engine->loadScene(s);
     f.frames(2);
   }
-  EXPECT_EQ(AdService::Instance(), first);
+  EXPECT_EQ(AdService::live(*f.engine), first);
   int facades = 0;
   for (GameObject* o : f.engine->objects()) facades += o->name() == "Ads" && !o->destroyed();
   EXPECT_EQ(facades, 1);
@@ -252,8 +252,8 @@ TEST(AdsSettings, AMissingSettingIsLoggedAndAdsStayOff) {
                R"({"objects": [{"name": "Ads", "keep": "AdService", "scripts": [{"type": "AdService"}]}]})");
     f.addScene("mainmenu", R"({"objects": []})");
     f.boot();
-    AdService::Instance()->initialise();
-    AdService::Instance()->initialise();
+    AdService::live(*f.engine)->initialise();
+    AdService::live(*f.engine)->initialise();
     f.seconds(2);
     EXPECT_EQ(f.recorder.with("log "), Lines{c.log}) << c.name;
     EXPECT_TRUE(f.recorder.with("sdk ").empty()) << c.name;

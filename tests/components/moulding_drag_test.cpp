@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "components/drag.h"
-#include "shell/game_manager.h"
+#include "components/game_manager.h"
 #include "tests/support/engine_fixture.h"
 
 namespace gloop::testing {
@@ -20,7 +20,7 @@ class Shaping : public ::testing::Test {
     ]})");
     f.boot();
     f.frames(1);
-    GameManager::Instance().slimcount = 1;
+    GameManager::of(*f.engine).slimcount = 1;
     drag = f.object("Scaler").add<moulding_drag>();
     f.press({3, 2});
   }

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "components/game_manager.h"
 #include "platform/assets.h"
 #include "platform/parts.h"
-#include "shell/game_manager.h"
 #include "tests/support/engine_fixture.h"
 
 namespace gloop::testing {
@@ -32,9 +32,9 @@ class FinishingScene : public ::testing::Test {
 
 TEST_F(FinishingScene, FreezerStartsWithTheBowlOutsideWhateverAnEarlierVisitLeft) {
   f.addScene("mainmenu", R"({"objects": []})");
-  GameManager::Instance().freezerbtn = true;
+  GameManager::of(*f.engine).freezerbtn = true;
   boot("coconutfreezing");
-  EXPECT_FALSE(GameManager::Instance().freezerbtn);
+  EXPECT_FALSE(GameManager::of(*f.engine).freezerbtn);
 
   // So the first tap opens the door and offers the bowl, rather than starting the clock.
   f.object("Ldoor").get<TapButton>()->fire();
@@ -48,7 +48,7 @@ TEST_F(FinishingScene, OnlyTheStreamOfTheBowlInPlayPours) {
   f.addScene("mainmenu", R"({"objects": []})");
   boot("mixing");
   f.seconds(1.6);
-  ASSERT_EQ(GameManager::Instance().bowlcount, 1);
+  ASSERT_EQ(GameManager::of(*f.engine).bowlcount, 1);
 
   // Bowl 2's stream reaches the big bowl while bowl 1 is in play: ignored.
   GameObject& stream2 = f.object("22");
@@ -59,7 +59,7 @@ TEST_F(FinishingScene, OnlyTheStreamOfTheBowlInPlayPours) {
   EXPECT_EQ(f.engine->tweens().count(f.object("Bowl2")), 0);
   EXPECT_EQ(f.engine->tweens().count(f.object("b2")), 0);
   EXPECT_TRUE(stream2.get<BoxCollider>()->enabled());
-  EXPECT_EQ(GameManager::Instance().bowlcount, 1);
+  EXPECT_EQ(GameManager::of(*f.engine).bowlcount, 1);
 }
 
 TEST_F(FinishingScene, AnEntryIntoABowlTriggerNotNamedBoxTouchesNothing) {

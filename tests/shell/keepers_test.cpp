@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/game_manager.h"
 #include "shell/bg_sound_controller.h"
 #include "shell/exit_dialog.h"
 #include "tests/support/engine_fixture.h"
@@ -20,14 +21,14 @@ TEST(BgSoundController, ASecondCopyRemovesItself) {
   f.addScene("b", R"({"objects": []})");
   f.boot();
   f.frames(2);
-  BgSoundController* first = BgSoundController::Instance();
+  BgSoundController* first = BgSoundController::live(*f.engine);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(f.recorder.count("sound Music on"), 1);
   for (const char* s : {"b", "a", "a"}) {
     f.engine->loadScene(s);
     f.frames(3);
   }
-  EXPECT_EQ(BgSoundController::Instance(), first);
+  EXPECT_EQ(BgSoundController::live(*f.engine), first);
   EXPECT_EQ(f.recorder.count("sound Music on"), 1);
   int musics = 0;
   for (GameObject* o : f.engine->objects()) musics += o->name() == "Music" && !o->destroyed();
@@ -40,9 +41,9 @@ TEST(ExitDialog, ExitcheckStartsFalseOnEveryLaunch) {
              R"({"objects": [{"name": "Dialog", "pos": [10, 0], "scripts": [{"type": "ExitDialog"}]}]})");
   f.boot();
   f.frames(1);
-  EXPECT_TRUE(ExitDialog::exitcheck());
+  EXPECT_TRUE(GameManager::of(*f.engine).exitcheck);
   f.relaunch();
-  EXPECT_FALSE(ExitDialog::exitcheck());
+  EXPECT_FALSE(GameManager::of(*f.engine).exitcheck);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/register.h"
 #include "platform/ads/stand_in_sdk.h"
 #include "platform/backend/headless/headless_host.h"
 #include "platform/engine.h"
@@ -16,6 +15,7 @@
 #include "platform/scene_library.h"
 #include "platform/settings.h"
 #include "platform/store/progress_store.h"
+#include "tests/support/layer.h"
 
 namespace gloop::testing {
 
@@ -62,7 +62,7 @@ class Recorder : public Listener {
 class EngineFixture {
  public:
   explicit EngineFixture(uint32_t seed = 1) : seed_(seed) {
-    registerGame(scripts);
+    registerLayer(scripts);
     settings.set("bannerAdUnit", "test-banner");
     settings.setList("interstitialAdUnits", {"test-inter-1", "test-inter-2"});
     settings.set("storePackageId", "com.example.test");
@@ -124,13 +124,16 @@ class EngineFixture {
   Broadcast sdkEvents;
   Recorder recorder;
   std::unique_ptr<StandInSdk> sdk;
+  std::unique_ptr<SessionState> state;  // the run's game state, new for every run
   std::unique_ptr<Engine> engine;
 
  private:
   void makeEngine() {
+    engine.reset();
     sdk = std::make_unique<StandInSdk>(sdkEvents, StandInSdk::Mode::Ready, true);
-    engine =
-        std::make_unique<Engine>(EngineSetup{host, settings, store, *sdk, scripts, scenes, nullptr, seed_});
+    state = makeLayerState();
+    engine = std::make_unique<Engine>(
+        EngineSetup{host, settings, store, *sdk, scripts, scenes, nullptr, seed_, state.get()});
     engine->events().add(&recorder);
   }
   uint32_t seed_;

@@ -1,4 +1,4 @@
-#include "shell/game_manager.h"
+#include "components/game_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,21 @@ TEST(GameManager, LivesForOneRunAndARelaunchStartsItAfreshOnTheSameStore) {
   EngineFixture f;
   f.addScene("s", R"({"objects": []})");
   f.boot();
-  GameManager& gm = GameManager::Instance();
-  EXPECT_EQ(&gm, &GameManager::Instance());
+  GameManager& gm = GameManager::of(*f.engine);
+  EXPECT_EQ(&gm, &GameManager::of(*f.engine));
   EXPECT_EQ(gm.bowlcount, 0);
   EXPECT_FALSE(gm.freezerbtn);
-  EXPECT_TRUE(GameManager::Ads_Intialize());
+  EXPECT_TRUE(GameManager::of(*f.engine).adsInitialize);
   gm.bowlcount = 3;
   gm.freezerbtn = true;
-  GameManager::Ads_Intialize() = false;
+  GameManager::of(*f.engine).adsInitialize = false;
   f.store.set("level", 2);
 
   f.relaunch();
   f.boot();
-  EXPECT_EQ(GameManager::Instance().bowlcount, 0);
-  EXPECT_FALSE(GameManager::Instance().freezerbtn);
-  EXPECT_TRUE(GameManager::Ads_Intialize());
+  EXPECT_EQ(GameManager::of(*f.engine).bowlcount, 0);
+  EXPECT_FALSE(GameManager::of(*f.engine).freezerbtn);
+  EXPECT_TRUE(GameManager::of(*f.engine).adsInitialize);
   EXPECT_EQ(f.store.get("level"), 2);
 }
 

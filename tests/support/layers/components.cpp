@@ -1,0 +1,11 @@
+// The script classes of the components layer and what it stands on, with the game's state.
+#include "components/game_manager.h"
+#include "components/register.h"
+#include "tests/support/layer.h"
+
+namespace gloop::testing {
+
+void registerLayer(ScriptRegistry& r) { registerComponents(r); }
+std::unique_ptr<SessionState> makeLayerState() { return std::make_unique<GameManager>(); }
+
+}  // namespace gloop::testing
