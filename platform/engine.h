@@ -129,6 +129,15 @@ class Engine {
   GameObject* pick(Vec2 world) const;
   void fail(const std::string& text);
 
+  // What the tween system reaches of the engine: time, the log and script calls.
+  struct TweenHooks final : TweenContext {
+    explicit TweenHooks(Engine& e) : engine(e) {}
+    double time() const override;
+    void log(std::string_view line) override;
+    void call(const Completion& then) override;
+    Engine& engine;
+  };
+
   Host& host_;
   const Settings& settings_;
   ProgressStore& store_;
@@ -137,7 +146,8 @@ class Engine {
   const SceneLibrary& scenes_;
   Broadcast events_;
   Input input_;
-  TweenSystem tweens_;
+  TweenHooks tweenHooks_{*this};
+  TweenSystem tweens_{tweenHooks_};
   std::mt19937 rng_;
 
   std::vector<std::unique_ptr<GameObject>> sceneObjects_;

@@ -2,6 +2,7 @@
 // A named node of the scene graph. Objects are found by exact, case-sensitive
 // name at the moment of use (Engine::find); positions are 2D with a z that passes
 // through, rotations are Euler degrees of which z is used.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@
 namespace gloop {
 
 class Engine;
+
+// Kept by the tween system on every object, so that finding an object's tweens
+// costs the same however many others run.
+struct TweenLinks {
+  uint32_t first = UINT32_MAX;  // its first running tween
+  uint32_t completions = 0;     // running tweens that call back to it
+};
 
 class GameObject {
  public:
@@ -106,6 +114,8 @@ class GameObject {
   void setSerial(int s) { serial_ = s; }
   bool adopted() const { return adopted_; }
 
+  TweenLinks& tweenLinks() const { return tweenLinks_; }
+
  private:
   friend class Engine;
   void activationChanged(bool wasActive);
@@ -124,6 +134,7 @@ class GameObject {
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
+  mutable TweenLinks tweenLinks_;  // bookkeeping, not the object's state
 };
 
 }  // namespace gloop

@@ -190,6 +190,8 @@ constexpr std::array kCurves{
     Named{"easeInOutElastic", easeInOutElastic},
 };
 
+static_assert(kCurves.size() == static_cast<size_t>(Ease::InOutElastic) + 1);
+
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -200,12 +202,19 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::span<const Named> all() { return kCurves; }
 
-std::optional<EaseFn> easeByName(std::string_view name) {
-  for (const Named& c : kCurves)
-    if (c.name == name) return c.fn;
-  for (const Named& c : kCurves)
-    if (sameIgnoringCase(c.name, name)) return c.fn;
+std::optional<Ease> easeNamed(std::string_view name) {
+  for (size_t i = 0; i < kCurves.size(); ++i)
+    if (kCurves[i].name == name) return static_cast<Ease>(i);
+  for (size_t i = 0; i < kCurves.size(); ++i)
+    if (sameIgnoringCase(kCurves[i].name, name)) return static_cast<Ease>(i);
   return std::nullopt;
 }
+
+std::optional<EaseFn> easeByName(std::string_view name) {
+  if (auto e = easeNamed(name)) return curve(*e);
+  return std::nullopt;
+}
+
+EaseFn curve(Ease e) { return kCurves[static_cast<size_t>(e)].fn; }
 
 }  // namespace gloop::ease

@@ -2,9 +2,51 @@
 // Penner's easing equations as curves of normalised progress: f(0) = 0, f(1) = 1
 // (elastic, back and spring overshoot on the way; punch starts and ends at 0).
 // The names are the ones tween requests use ("easeOutExpo", "linear", ...).
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+
+namespace gloop {
+
+// The curves by value, for typed requests; in the order of ease::all().
+enum class Ease : uint8_t {
+  Linear,
+  Spring,
+  Punch,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InSine,
+  OutSine,
+  InOutSine,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+};
+
+}  // namespace gloop
 
 namespace gloop::ease {
 
@@ -54,10 +96,14 @@ std::span<const Named> all();
 
 // The curve of that name; exact spelling first, then ignoring case.
 std::optional<EaseFn> easeByName(std::string_view name);
+std::optional<Ease> easeNamed(std::string_view name);
+
+EaseFn curve(Ease e);
 
 }  // namespace gloop::ease
 
 namespace gloop {
+using ease::curve;
 using ease::easeByName;
 using ease::EaseFn;
 }  // namespace gloop

@@ -4,15 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
-#include "platform/engine.h"
 #include "platform/object.h"
-#include "platform/script.h"
-#include "platform/tween/easing.h"
 
 // How time runs for a tween:
 // - A tween requested during a frame, before the tweens' turn in that frame, does not
@@ -38,11 +33,11 @@ namespace gloop {
 namespace {
 
 constexpr double kEps = 1e-9;  // fixed steps add up with rounding; an end is never missed by that
+constexpr uint32_t kNone = UINT32_MAX;
 
-enum class Loop : uint8_t { None, Loop, PingPong };
-
-struct Tween {
-  // Touched every frame.
+// A running tween: what a frame touches, plus its start values. Its arguments as
+// requested (for the same-arguments rule and the completion) are kept beside it.
+struct Running {
   GameObject* obj = nullptr;
   ease::EaseFn ease = ease::easeOutExpo;
   double time = 1;
@@ -51,6 +46,9 @@ struct Tween {
   Vec3 from{}, to{};   // resolved when the tween starts (punch: unused)
   Vec3 last{};         // the value this tween wrote last (punch: the offset applied so far)
   Vec3 target{};       // as requested: targets, or amounts for punch and rotate-by
+  double speed = 0;    // > 0: the duration comes from the distance
+  double requestTime = 0;
+  uint32_t next = kNone;  // the next running tween on the same object
   TweenOp op = TweenOp::MoveTo;
   Loop loop = Loop::None;
   uint8_t axes = 0;  // bit 0 x, bit 1 y, bit 2 z
@@ -60,17 +58,7 @@ struct Tween {
   bool dead = false;
   bool fresh = true;
   bool reverse = false;
-  // Touched at the start and the end.
-  double speed = 0;  // > 0: the duration comes from the distance
-  double requestTime = 0;
-  GameObject* completeTarget = nullptr;
-  std::string oncomplete;
-  TweenRequest request;  // keys in lower case, sorted: for the same-arguments rule
-};
-
-struct Completion {
-  GameObject* target;
-  std::string method;
+  bool linked = false;  // on its object's list
 };
 
 std::string lower(std::string_view s) {
@@ -113,22 +101,6 @@ TweenRequest canonical(const TweenRequest& request) {
 
 double& axis(Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
-const char* opName(TweenOp op) {
-  switch (op) {
-    case TweenOp::MoveTo:
-      return "MoveTo";
-    case TweenOp::RotateTo:
-      return "RotateTo";
-    case TweenOp::ScaleTo:
-      return "ScaleTo";
-    case TweenOp::PunchPosition:
-      return "PunchPosition";
-    case TweenOp::RotateBy:
-      return "RotateBy";
-  }
-  return "?";
-}
-
 // The key that gives a whole target (or amount) at once.
 std::string_view wholeKey(TweenOp op) {
   switch (op) {
@@ -145,7 +117,7 @@ std::string_view wholeKey(TweenOp op) {
   return "";
 }
 
-Vec3 read(const Tween& t) {
+Vec3 read(const Running& t) {
   const GameObject& o = *t.obj;
   switch (t.op) {
     case TweenOp::MoveTo:
@@ -161,7 +133,7 @@ Vec3 read(const Tween& t) {
   return {};
 }
 
-void write(const Tween& t, Vec3 v) {
+void write(const Running& t, Vec3 v) {
   GameObject& o = *t.obj;
   switch (t.op) {
     case TweenOp::MoveTo:
@@ -180,7 +152,7 @@ void write(const Tween& t, Vec3 v) {
 }
 
 // Takes the start values; `to` per axis: driven axes get their target, the others keep theirs.
-void begin(Tween& t) {
+void begin(Running& t) {
   t.started = true;
   t.elapsed = 0;
   if (t.op == TweenOp::PunchPosition) {
@@ -219,7 +191,7 @@ double blend(double cur, double last, double v) { return cur == last ? v : cur +
 
 // Moves the object to this tween's value at linear progress p (0..1), adding the
 // change since the last frame to whatever else moved it.
-void apply(Tween& t, double p) {
+void apply(Running& t, double p) {
   if (t.op == TweenOp::PunchPosition) {
     double k = ease::punch(p);
     Vec3 off = t.target * k;
@@ -243,52 +215,164 @@ void apply(Tween& t, double p) {
 
 }  // namespace
 
+const char* opName(TweenOp op) {
+  switch (op) {
+    case TweenOp::MoveTo:
+      return "MoveTo";
+    case TweenOp::RotateTo:
+      return "RotateTo";
+    case TweenOp::ScaleTo:
+      return "ScaleTo";
+    case TweenOp::PunchPosition:
+      return "PunchPosition";
+    case TweenOp::RotateBy:
+      return "RotateBy";
+  }
+  return "?";
+}
+
+TweenArgs fromTable(GameObject& obj, TweenOp op, const TweenRequest& request,
+                    void (*complain)(void* user, std::string_view what), void* user) {
+  auto say = [&](const std::string& what) { complain(user, what); };
+  TweenArgs a;
+  std::string_view whole = wholeKey(op);
+  std::optional<Vec3> wholeTarget;
+  std::string oncomplete;
+  GameObject* completeTarget = &obj;
+  for (const TweenArg& arg : canonical(request)) {
+    const std::string& key = arg.key;
+    const TweenValue& v = arg.value;
+    bool number = v.kind() == TweenValue::Kind::Number;
+    auto wants = [&](const char* kind) { say("\"" + key + "\" needs " + kind + ", ignored"); };
+    if (key == "x" || key == "y" || key == "z") {
+      if (!number) {
+        wants("a number");
+        continue;
+      }
+      (key == "x" ? a.x : key == "y" ? a.y : a.z) = v.number();
+    } else if (key == whole) {
+      if (v.kind() != TweenValue::Kind::Point)
+        wants("a point");
+      else
+        wholeTarget = v.point();
+    } else if (key == "time") {
+      if (!number)
+        wants("a number");
+      else
+        a.time = std::max(0.0, v.number());
+    } else if (key == "speed") {
+      if (!number || v.number() <= 0)
+        wants("a positive number");
+      else if (op != TweenOp::PunchPosition)
+        a.speed = v.number();
+    } else if (key == "delay") {
+      if (!number)
+        wants("a number");
+      else
+        a.delay = std::max(0.0, v.number());
+    } else if (key == "easetype") {
+      if (v.kind() != TweenValue::Kind::Text) {
+        wants("a name");
+        a.ease = Ease::Linear;
+      } else if (auto e = ease::easeNamed(v.text())) {
+        a.ease = *e;
+      } else {
+        say("\"easetype\": unknown curve \"" + v.text() + "\", using linear");
+        a.ease = Ease::Linear;
+      }
+    } else if (key == "looptype") {
+      std::string name = v.kind() == TweenValue::Kind::Text ? lower(v.text()) : std::string();
+      if (name == "none")
+        a.loop = Loop::None;
+      else if (name == "loop")
+        a.loop = Loop::Loop;
+      else if (name == "pingpong")
+        a.loop = Loop::PingPong;
+      else
+        say("\"looptype\": unknown \"" + v.text() + "\", running once");
+    } else if (key == "islocal") {
+      if (number || v.kind() == TweenValue::Kind::Bool)
+        a.space = v.boolean() ? Space::Local : Space::World;
+      else
+        wants("true or false");
+    } else if (key == "oncomplete") {
+      if (v.kind() != TweenValue::Kind::Text)
+        wants("a method name");
+      else
+        oncomplete = v.text();
+    } else if (key == "oncompletetarget") {
+      if (v.kind() != TweenValue::Kind::Object)
+        wants("an object");
+      else if (!v.object())
+        say("no object for \"oncompletetarget\", no callback");
+      completeTarget = v.kind() == TweenValue::Kind::Object ? v.object() : &obj;
+    } else {
+      say("unknown key \"" + key + "\", ignored");
+    }
+  }
+  if (wholeTarget) {
+    // Single axes given alongside a whole target override it.
+    if (!a.x) a.x = wholeTarget->x;
+    if (!a.y) a.y = wholeTarget->y;
+    if (!a.z) a.z = wholeTarget->z;
+  }
+  if (!oncomplete.empty() && completeTarget)
+    a.then = Completion::named(completeTarget, std::move(oncomplete));
+  return a;
+}
+
 struct TweenSystem::Impl {
-  std::vector<Tween> tweens;
+  explicit Impl(TweenContext& c) : context(c) {}
+
+  TweenContext& context;
+  // Slots are reused; `order` keeps the running ones in the order they were asked
+  // for, which is the order they update, settle clashes and call back in.
+  std::vector<Running> slots;
+  std::vector<TweenArgs> args;  // beside each slot: as requested
+  std::vector<uint32_t> order;
+  std::vector<uint32_t> freeSlots;
   std::vector<Completion> done;
-  // How many entries of `tweens` name an object (as tweened object or completion
-  // target), so that asking about an object without tweens costs nothing.
-  std::unordered_map<const GameObject*, int> refs;
   bool anyDead = false;
   bool inStep = false;
 
-  bool mentions(const GameObject& o) const { return refs.find(&o) != refs.end(); }
-
-  void ref(const GameObject* o, int by) {
-    if (!o) return;
-    auto it = refs.find(o);
-    if (it == refs.end()) {
-      if (by > 0) refs.emplace(o, by);
-      return;
-    }
-    it->second += by;
-    if (it->second <= 0) refs.erase(it);
-  }
-
-  void kill(Tween& t) {
+  void kill(Running& t) {
     t.dead = true;
     anyDead = true;
   }
 
-  void finish(Tween& t) {
-    apply(t, 1);
-    kill(t);
-    if (!t.oncomplete.empty() && t.completeTarget)
-      done.push_back({t.completeTarget, std::move(t.oncomplete)});
+  void unlink(uint32_t slot) {
+    Running& t = slots[slot];
+    if (!t.linked) return;
+    t.linked = false;
+    uint32_t* at = &t.obj->tweenLinks().first;
+    while (*at != slot) at = &slots[*at].next;
+    *at = t.next;
+    t.next = kNone;
   }
 
-  void advance(Tween& t) {
+  void finish(uint32_t slot) {
+    Running& t = slots[slot];
+    apply(t, 1);
+    kill(t);
+    // The completion, and its count on the target, move to the list of calls to make.
+    Completion& then = args[slot].then;
+    if (then.any()) done.push_back(std::move(then));
+    then = Completion();
+  }
+
+  void advance(uint32_t slot) {
+    Running& t = slots[slot];
     if (t.time <= kEps) {
       // Nothing to run through: the end at once; a looping one just stays there.
       if (t.loop == Loop::None)
-        finish(t);
+        finish(slot);
       else
         apply(t, 1);
       return;
     }
     if (t.loop == Loop::None) {
       if (t.elapsed >= t.time - kEps)
-        finish(t);
+        finish(slot);
       else
         apply(t, t.elapsed / t.time);
       return;
@@ -313,10 +397,12 @@ struct TweenSystem::Impl {
   // against the ones already running: an identical request leaves the running one be,
   // a different one replaces it. Tweens still waiting in their delay do not clash, so
   // "tilt, then tilt back after a while" can be asked for in one go.
-  bool settleConflict(Tween& t) {
-    for (Tween& other : tweens) {
-      if (&other == &t || other.dead || !other.started || other.obj != t.obj || other.op != t.op) continue;
-      if (other.request == t.request) {
+  bool settleConflict(uint32_t slot) {
+    Running& t = slots[slot];
+    for (uint32_t o = t.obj->tweenLinks().first; o != kNone; o = slots[o].next) {
+      Running& other = slots[o];
+      if (o == slot || other.dead || !other.started || other.op != t.op) continue;
+      if (args[o] == args[slot]) {
         kill(t);
         return false;
       }
@@ -326,161 +412,116 @@ struct TweenSystem::Impl {
   }
 
   void runCompletions() {
-    // Callbacks may start or stop tweens but add no completions; the entry is moved out
-    // in case one clears everything.
+    // Callbacks may start or stop tweens but add no completions; each entry is moved
+    // out in case one clears everything.
     for (size_t i = 0; i < done.size(); ++i) {
-      GameObject* target = done[i].target;
-      if (!target) continue;
-      std::string method = std::move(done[i].method);
-      for (size_t c = 0; c < target->components().size(); ++c) {
-        if (target->destroyed()) break;
-        auto* s = dynamic_cast<Script*>(target->components()[c].get());
-        if (s && !s->removed() && s->hasMethod(method)) s->call(method);
-      }
+      if (!done[i].target()) continue;
+      Completion then = std::move(done[i]);
+      then.target()->tweenLinks().completions--;
+      context.call(then);
     }
     done.clear();
+  }
+
+  void release(uint32_t slot) {
+    unlink(slot);
+    Completion& then = args[slot].then;
+    if (then.target()) then.target()->tweenLinks().completions--;
+    then = Completion();
+    freeSlots.push_back(slot);
   }
 
   void compact() {
     if (!anyDead) return;
     anyDead = false;
-    for (const Tween& t : tweens) {
-      if (!t.dead) continue;
-      ref(t.obj, -1);
-      if (t.completeTarget != t.obj) ref(t.completeTarget, -1);
-    }
-    std::erase_if(tweens, [](const Tween& t) { return t.dead; });
+    std::erase_if(order, [&](uint32_t slot) {
+      if (!slots[slot].dead) return false;
+      release(slot);
+      return true;
+    });
+  }
+
+  // Every running tween of an object, while `fn` returns nothing.
+  template <class F>
+  void eachOn(const GameObject& obj, F fn) {
+    for (uint32_t s = obj.tweenLinks().first; s != kNone; s = slots[s].next)
+      if (!slots[s].dead) fn(slots[s]);
   }
 };
 
-TweenSystem::TweenSystem() : impl_(std::make_unique<Impl>()) {}
+TweenSystem::TweenSystem(TweenContext& context) : impl_(std::make_unique<Impl>(context)) {}
 TweenSystem::~TweenSystem() = default;
 
 void TweenSystem::add(GameObject& obj, TweenOp op, const TweenRequest& request) {
   if (obj.destroyed()) return;
-  Impl& m = *impl_;
-  Engine& engine = obj.engine();
-  auto complain = [&](const std::string& what) {
-    engine.log("tween " + std::string(opName(op)) + " on " + obj.name() + ": " + what);
+  struct Where {
+    TweenContext& context;
+    const GameObject& obj;
+    TweenOp op;
+  } where{impl_->context, obj, op};
+  auto complain = [](void* user, std::string_view what) {
+    auto& w = *static_cast<Where*>(user);
+    w.context.log("tween " + std::string(opName(w.op)) + " on " + w.obj.name() + ": " + std::string(what));
   };
+  add(obj, op, fromTable(obj, op, request, complain, &where));
+}
 
-  Tween t;
+void TweenSystem::add(GameObject& obj, TweenOp op, TweenArgs a) {
+  if (obj.destroyed()) return;
+  Impl& m = *impl_;
+  uint32_t slot;
+  if (!m.freeSlots.empty()) {
+    slot = m.freeSlots.back();
+    m.freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(m.slots.size());
+    m.slots.emplace_back();
+    m.args.emplace_back();
+  }
+  Running& t = m.slots[slot];
+  t = Running{};
   t.obj = &obj;
   t.op = op;
-  t.completeTarget = &obj;
-  t.requestTime = engine.time();
-  t.request = canonical(request);
-
-  std::string_view whole = wholeKey(op);
-  std::optional<Vec3> wholeTarget;
-  for (const TweenArg& arg : t.request) {
-    const std::string& key = arg.key;
-    const TweenValue& v = arg.value;
-    bool number = v.kind() == TweenValue::Kind::Number;
-    auto wants = [&](const char* kind) { complain("\"" + key + "\" needs " + kind + ", ignored"); };
-    if (key == "x" || key == "y" || key == "z") {
-      if (!number) {
-        wants("a number");
-        continue;
-      }
-      int i = key[0] - 'x';
-      axis(t.target, i) = v.number();
-      t.axes |= static_cast<uint8_t>(1 << i);
-    } else if (key == whole) {
-      if (v.kind() != TweenValue::Kind::Point)
-        wants("a point");
-      else
-        wholeTarget = v.point();
-    } else if (key == "time") {
-      if (!number)
-        wants("a number");
-      else
-        t.time = std::max(0.0, v.number());
-    } else if (key == "speed") {
-      if (!number || v.number() <= 0)
-        wants("a positive number");
-      else if (op != TweenOp::PunchPosition)
-        t.speed = v.number();
-    } else if (key == "delay") {
-      if (!number)
-        wants("a number");
-      else
-        t.delay = std::max(0.0, v.number());
-    } else if (key == "easetype") {
-      if (v.kind() != TweenValue::Kind::Text) {
-        wants("a name");
-        t.ease = ease::linear;
-      } else if (auto fn = easeByName(v.text())) {
-        t.ease = *fn;
-      } else {
-        complain("\"easetype\": unknown curve \"" + v.text() + "\", using linear");
-        t.ease = ease::linear;
-      }
-    } else if (key == "looptype") {
-      std::string name = v.kind() == TweenValue::Kind::Text ? lower(v.text()) : std::string();
-      if (name == "none")
-        t.loop = Loop::None;
-      else if (name == "loop")
-        t.loop = Loop::Loop;
-      else if (name == "pingpong")
-        t.loop = Loop::PingPong;
-      else
-        complain("\"looptype\": unknown \"" + v.text() + "\", running once");
-    } else if (key == "islocal") {
-      if (number || v.kind() == TweenValue::Kind::Bool)
-        t.isLocal = v.boolean();
-      else
-        wants("true or false");
-    } else if (key == "oncomplete") {
-      if (v.kind() != TweenValue::Kind::Text)
-        wants("a method name");
-      else
-        t.oncomplete = v.text();
-    } else if (key == "oncompletetarget") {
-      if (v.kind() != TweenValue::Kind::Object)
-        wants("an object");
-      else if (!v.object())
-        complain("no object for \"oncompletetarget\", no callback");
-      t.completeTarget = v.kind() == TweenValue::Kind::Object ? v.object() : &obj;
-    } else {
-      complain("unknown key \"" + key + "\", ignored");
-    }
-  }
-  if (wholeTarget) {
-    // Single axes given alongside a whole target override it.
-    for (int i = 0; i < 3; ++i)
-      if (!(t.axes & (1 << i))) axis(t.target, i) = axis(*wholeTarget, i);
-    t.axes = 7;
-  }
-
-  m.ref(t.obj, 1);
-  if (t.completeTarget != t.obj) m.ref(t.completeTarget, 1);
-  m.tweens.push_back(std::move(t));
+  t.requestTime = m.context.time();
+  t.ease = curve(a.ease);
+  t.time = std::max(0.0, a.time);
+  t.delay = std::max(0.0, a.delay);
+  t.speed = op == TweenOp::PunchPosition || a.speed <= 0 ? 0 : a.speed;
+  t.loop = a.loop;
+  t.isLocal = a.space == Space::Local;
+  if (a.x) t.target.x = *a.x, t.axes |= 1;
+  if (a.y) t.target.y = *a.y, t.axes |= 2;
+  if (a.z) t.target.z = *a.z, t.axes |= 4;
+  // Linked at the end of its object's list: clashes settle in the order asked for.
+  uint32_t* at = &obj.tweenLinks().first;
+  while (*at != kNone) at = &m.slots[*at].next;
+  *at = slot;
+  t.linked = true;
+  if (!a.then.any()) a.then = Completion();
+  if (a.then.target()) a.then.target()->tweenLinks().completions++;
+  m.args[slot] = std::move(a);
+  m.order.push_back(slot);
 }
 
 void TweenSystem::stop(GameObject& obj) {
-  if (!impl_->mentions(obj)) return;
-  for (Tween& t : impl_->tweens)
-    if (!t.dead && t.obj == &obj) impl_->kill(t);
+  impl_->eachOn(obj, [&](Running& t) { impl_->kill(t); });
 }
 
 void TweenSystem::pause(GameObject& obj) {
-  if (!impl_->mentions(obj)) return;
-  for (Tween& t : impl_->tweens)
-    if (!t.dead && t.obj == &obj) t.paused = true;
+  impl_->eachOn(obj, [](Running& t) { t.paused = true; });
 }
 
 void TweenSystem::resume(GameObject& obj) {
-  if (!impl_->mentions(obj)) return;
-  for (Tween& t : impl_->tweens)
-    if (!t.dead && t.obj == &obj) t.paused = false;
+  impl_->eachOn(obj, [](Running& t) { t.paused = false; });
 }
 
 void TweenSystem::step(double dt) {
   Impl& m = *impl_;
   m.inStep = true;
-  // Callbacks run after this loop, so nothing is added to the vector while it is walked.
-  for (Tween& t : m.tweens) {
+  const double now = m.context.time();
+  // Callbacks run after this loop, so nothing is added to `order` while it is walked.
+  for (uint32_t slot : m.order) {
+    Running& t = m.slots[slot];
     if (t.dead || t.paused) continue;
     if (t.obj->destroyed()) {
       m.kill(t);
@@ -489,17 +530,17 @@ void TweenSystem::step(double dt) {
     double adv = dt;
     if (t.fresh) {
       t.fresh = false;
-      if (t.obj->engine().time() == t.requestTime) adv = 0;
+      if (now == t.requestTime) adv = 0;
     }
     if (!t.started) {
       t.delay -= adv;
       if (t.delay > kEps) continue;
       adv = std::max(0.0, -t.delay);
-      if (!m.settleConflict(t)) continue;
+      if (!m.settleConflict(slot)) continue;
       begin(t);
     }
     t.elapsed += adv;
-    m.advance(t);
+    m.advance(slot);
   }
   m.runCompletions();
   m.compact();
@@ -508,71 +549,64 @@ void TweenSystem::step(double dt) {
 
 void TweenSystem::forget(const GameObject& obj) {
   Impl& m = *impl_;
-  if (!m.mentions(obj)) return;
-  for (Tween& t : m.tweens) {
-    if (t.dead) continue;
-    if (t.obj == &obj) {
-      m.kill(t);
-    } else if (t.completeTarget == &obj) {
-      t.completeTarget = nullptr;
-      m.ref(&obj, -1);
-    }
+  // Its own tweens leave its list now: the object may be gone before the next compaction.
+  for (uint32_t s = obj.tweenLinks().first; s != kNone;) {
+    Running& t = m.slots[s];
+    uint32_t next = t.next;
+    m.kill(t);
+    t.linked = false;
+    t.next = kNone;
+    s = next;
   }
-  for (Completion& c : m.done)
-    if (c.target == &obj) c.target = nullptr;
+  obj.tweenLinks().first = kNone;
+  if (obj.tweenLinks().completions > 0) {
+    for (uint32_t s : m.order) {
+      Completion& then = m.args[s].then;
+      if (then.target() == &obj) then.dropTarget();
+    }
+    for (Completion& c : m.done)
+      if (c.target() == &obj) c.dropTarget();
+    obj.tweenLinks().completions = 0;
+  }
   if (!m.inStep) m.compact();
 }
 
 void TweenSystem::clear() {
-  impl_->tweens.clear();
-  impl_->refs.clear();
-  impl_->done.clear();
-  impl_->anyDead = false;
+  Impl& m = *impl_;
+  for (uint32_t s : m.order) {
+    Running& t = m.slots[s];
+    if (t.linked) t.obj->tweenLinks().first = kNone;
+    if (GameObject* target = m.args[s].then.target()) target->tweenLinks().completions = 0;
+  }
+  for (Completion& c : m.done)
+    if (GameObject* target = c.target()) target->tweenLinks().completions = 0;
+  m.slots.clear();
+  m.args.clear();
+  m.order.clear();
+  m.freeSlots.clear();
+  m.done.clear();
+  m.anyDead = false;
 }
 
 int TweenSystem::count(const GameObject& obj) const {
-  if (!impl_->mentions(obj)) return 0;
   int n = 0;
-  for (const Tween& t : impl_->tweens) n += !t.dead && t.obj == &obj;
+  impl_->eachOn(obj, [&](const Running&) { ++n; });
   return n;
 }
 
 bool TweenSystem::paused(const GameObject& obj) const {
-  if (!impl_->mentions(obj)) return false;
-  bool any = false;
-  for (const Tween& t : impl_->tweens) {
-    if (t.dead || t.obj != &obj) continue;
-    if (!t.paused) return false;
+  bool any = false, all = true;
+  impl_->eachOn(obj, [&](const Running& t) {
     any = true;
-  }
-  return any;
+    all = all && t.paused;
+  });
+  return any && all;
 }
 
 int TweenSystem::total() const {
   int n = 0;
-  for (const Tween& t : impl_->tweens) n += !t.dead;
+  for (uint32_t s : impl_->order) n += !impl_->slots[s].dead;
   return n;
 }
-
-namespace tween {
-void MoveTo(GameObject& obj, const TweenRequest& request) {
-  obj.engine().tweens().add(obj, TweenOp::MoveTo, request);
-}
-void RotateTo(GameObject& obj, const TweenRequest& request) {
-  obj.engine().tweens().add(obj, TweenOp::RotateTo, request);
-}
-void ScaleTo(GameObject& obj, const TweenRequest& request) {
-  obj.engine().tweens().add(obj, TweenOp::ScaleTo, request);
-}
-void PunchPosition(GameObject& obj, const TweenRequest& request) {
-  obj.engine().tweens().add(obj, TweenOp::PunchPosition, request);
-}
-void RotateBy(GameObject& obj, const TweenRequest& request) {
-  obj.engine().tweens().add(obj, TweenOp::RotateBy, request);
-}
-void Stop(GameObject& obj) { obj.engine().tweens().stop(obj); }
-void Pause(GameObject& obj) { obj.engine().tweens().pause(obj); }
-void Resume(GameObject& obj) { obj.engine().tweens().resume(obj); }
-}  // namespace tween
 
 }  // namespace gloop

@@ -1,0 +1,63 @@
+// The scripts' tween calls reach the tween system of the object's engine, and the
+// tween system reaches the engine only through its context.
+#include "platform/engine.h"
+#include "platform/script.h"
+#include "platform/tween/tween.h"
+
+namespace gloop {
+
+double Engine::TweenHooks::time() const { return engine.time(); }
+
+void Engine::TweenHooks::log(std::string_view line) { engine.log(line); }
+
+// Every script on the target that has the method, in the order they were added;
+// removed ones are skipped, and nothing more once the target is destroyed.
+void Engine::TweenHooks::call(const Completion& then) {
+  GameObject* target = then.target();
+  if (!target) return;
+  const auto& parts = target->components();
+  for (size_t c = 0; c < parts.size(); ++c) {
+    if (target->destroyed()) break;
+    Component& part = *parts[c];
+    if (part.removed()) continue;
+    if (then.name().empty()) {
+      then.callOn(part);
+    } else if (auto* s = dynamic_cast<Script*>(&part); s && s->hasMethod(then.name())) {
+      s->call(then.name());
+    }
+  }
+}
+
+namespace tween {
+void MoveTo(GameObject& obj, TweenArgs args) { obj.engine().tweens().add(obj, TweenOp::MoveTo, std::move(args)); }
+void RotateTo(GameObject& obj, TweenArgs args) {
+  obj.engine().tweens().add(obj, TweenOp::RotateTo, std::move(args));
+}
+void ScaleTo(GameObject& obj, TweenArgs args) { obj.engine().tweens().add(obj, TweenOp::ScaleTo, std::move(args)); }
+void PunchPosition(GameObject& obj, TweenArgs args) {
+  obj.engine().tweens().add(obj, TweenOp::PunchPosition, std::move(args));
+}
+void RotateBy(GameObject& obj, TweenArgs args) {
+  obj.engine().tweens().add(obj, TweenOp::RotateBy, std::move(args));
+}
+void MoveTo(GameObject& obj, const TweenRequest& request) {
+  obj.engine().tweens().add(obj, TweenOp::MoveTo, request);
+}
+void RotateTo(GameObject& obj, const TweenRequest& request) {
+  obj.engine().tweens().add(obj, TweenOp::RotateTo, request);
+}
+void ScaleTo(GameObject& obj, const TweenRequest& request) {
+  obj.engine().tweens().add(obj, TweenOp::ScaleTo, request);
+}
+void PunchPosition(GameObject& obj, const TweenRequest& request) {
+  obj.engine().tweens().add(obj, TweenOp::PunchPosition, request);
+}
+void RotateBy(GameObject& obj, const TweenRequest& request) {
+  obj.engine().tweens().add(obj, TweenOp::RotateBy, request);
+}
+void Stop(GameObject& obj) { obj.engine().tweens().stop(obj); }
+void Pause(GameObject& obj) { obj.engine().tweens().pause(obj); }
+void Resume(GameObject& obj) { obj.engine().tweens().resume(obj); }
+}  // namespace tween
+
+}  // namespace gloop
