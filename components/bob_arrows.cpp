@@ -8,10 +8,8 @@ namespace gloop {
 namespace {
 void bob(GameObject& o, double dx, double dy) {
   Vec3 p = o.position();
-  tween::MoveTo(o, {{"position", Vec3{p.x + dx, p.y + dy, 0}},
-                    {"time", 0.5},
-                    {"easetype", "easeOutSine"},
-                    {"looptype", "pingPong"}});
+  tween::MoveTo(
+      o, {.x = p.x + dx, .y = p.y + dy, .z = 0, .time = 0.5, .ease = Ease::OutSine, .loop = Loop::PingPong});
 }
 }  // namespace
 

@@ -43,7 +43,7 @@ void moulding_drag::moved(GameObject& item) {
   if (alpha <= 1) {
     std::string n = std::to_string(GameManager::of(*this).slimcount);
     if (GameObject* shaped = e.find(n + n))
-      tween::ScaleTo(*shaped, {{"x", alpha}, {"y", alpha}, {"easetype", "linear"}});
+      tween::ScaleTo(*shaped, {.x = alpha, .y = alpha, .ease = Ease::Linear});
     else
       log("moulding_drag: no shaped slime \"" + n + n + "\" in this scene");
     return;

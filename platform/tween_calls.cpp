@@ -29,11 +29,15 @@ void Engine::TweenHooks::call(const Completion& then) {
 }
 
 namespace tween {
-void MoveTo(GameObject& obj, TweenArgs args) { obj.engine().tweens().add(obj, TweenOp::MoveTo, std::move(args)); }
+void MoveTo(GameObject& obj, TweenArgs args) {
+  obj.engine().tweens().add(obj, TweenOp::MoveTo, std::move(args));
+}
 void RotateTo(GameObject& obj, TweenArgs args) {
   obj.engine().tweens().add(obj, TweenOp::RotateTo, std::move(args));
 }
-void ScaleTo(GameObject& obj, TweenArgs args) { obj.engine().tweens().add(obj, TweenOp::ScaleTo, std::move(args)); }
+void ScaleTo(GameObject& obj, TweenArgs args) {
+  obj.engine().tweens().add(obj, TweenOp::ScaleTo, std::move(args));
+}
 void PunchPosition(GameObject& obj, TweenArgs args) {
   obj.engine().tweens().add(obj, TweenOp::PunchPosition, std::move(args));
 }

@@ -11,7 +11,7 @@ using namespace shellsteps;
 
 namespace {
 void slide(GameObject& dialog, double x) {
-  tween::MoveTo(dialog, {{"position", Vec3{x, 0, 0}}, {"time", 0.3}, {"easetype", "easeOutQuad"}});
+  tween::MoveTo(dialog, {.x = x, .y = 0, .z = 0, .time = 0.3, .ease = Ease::OutQuad});
 }
 }  // namespace
 

@@ -29,13 +29,9 @@ void mainmenu::describe(Describe<mainmenu>& d) {
 void mainmenu::start() {
   engine().setMultiTouch(false);
   if (GameObject* title = find("Textbg"))
-    tween::MoveTo(*title, {{"x", -2.66},
-                           {"y", 1},
-                           {"time", 1},
-                           {"delay", 0},
-                           {"easetype", "easeOutElastic"},
-                           {"oncomplete", "showBtns"},
-                           {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(
+        *title,
+        {.x = -2.66, .y = 1, .time = 1, .ease = Ease::OutElastic, .then = then(*this, &mainmenu::showBtns)});
   ProgressStore& store = engine().store();
   if (!store.has("PRIVACY") && start_Privacy) start_Privacy->setActive(true);
   if (!engine().networkReachable()) return;
@@ -56,19 +52,18 @@ void mainmenu::update() { engine().requestOrientation("landscape-left"); }
 
 void mainmenu::showBtns() {
   if (GameObject* play = find("Play"))
-    tween::ScaleTo(*play, {{"x", 1},
-                           {"y", 1},
-                           {"time", 1},
-                           {"delay", 0.1},
-                           {"easetype", "easeOutElastic"},
-                           {"oncomplete", "Btns"},
-                           {"oncompletetarget", &gameObject()}});
+    tween::ScaleTo(*play, {.x = 1,
+                           .y = 1,
+                           .time = 1,
+                           .delay = 0.1,
+                           .ease = Ease::OutElastic,
+                           .then = then(*this, &mainmenu::Btns)});
 }
 
 void mainmenu::Btns() {
   if (GameObject* sparkle = find("sparkle")) {
     setColour(sparkle, Color::shown());
-    tween::RotateBy(*sparkle, {{"z", -1080}, {"time", 10}, {"easetype", "linear"}, {"looptype", "loop"}});
+    tween::RotateBy(*sparkle, {.z = -1080, .time = 10, .ease = Ease::Linear, .loop = Loop::Loop});
   }
   if (GameObject* play = find("Play"))
     if (auto* a = play->get<Animator>()) {

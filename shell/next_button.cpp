@@ -4,14 +4,8 @@
 
 namespace gloop {
 
-void slideNextIn(GameObject& next, GameObject& manager) {
-  tween::MoveTo(next, {{"x", 3.58},
-                       {"y", -2.08},
-                       {"time", 1},
-                       {"delay", 0.5},
-                       {"easetype", "easeOutElastic"},
-                       {"oncomplete", ""},
-                       {"oncompletetarget", &manager}});
+void slideNextIn(GameObject& next) {
+  tween::MoveTo(next, {.x = 3.58, .y = -2.08, .time = 1, .delay = 0.5, .ease = Ease::OutElastic});
 }
 
 }  // namespace gloop

@@ -5,6 +5,6 @@
 namespace gloop {
 
 // Slides `next` to its place after half a second, bouncing in; no callback.
-void slideNextIn(GameObject& next, GameObject& manager);
+void slideNextIn(GameObject& next);
 
 }  // namespace gloop

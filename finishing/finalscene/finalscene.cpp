@@ -35,20 +35,14 @@ void finalscene::update() {
 void finalscene::aajabtnz() {
   playParticles(*this, "pt2");
   log("Show Chart1");
-  tween::MoveTo(object(*this, "Home"), {{"x", -0.79},
-                                        {"y", -1.95},
-                                        {"time", 1},
-                                        {"delay", 0.1},
-                                        {"easetype", "easeOutElastic"},
-                                        {"oncomplete", ""},
-                                        {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(object(*this, "Replay"), {{"x", 1.04},
-                                          {"y", -1.95},
-                                          {"time", 1},
-                                          {"delay", 0.3},
-                                          {"easetype", "easeOutElastic"},
-                                          {"oncomplete", "showAdd"},
-                                          {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(object(*this, "Home"),
+                {.x = -0.79, .y = -1.95, .time = 1, .delay = 0.1, .ease = Ease::OutElastic});
+  tween::MoveTo(object(*this, "Replay"), {.x = 1.04,
+                                          .y = -1.95,
+                                          .time = 1,
+                                          .delay = 0.3,
+                                          .ease = Ease::OutElastic,
+                                          .then = then(*this, &finalscene::showAdd)});
 }
 
 void finalscene::showAdd() { log("Show Chart"); }

@@ -45,13 +45,9 @@ void Placing::onTriggerEnter(GameObject& other) {
     other.remove<final_drag>();
     part<Sprite>(*this, std::to_string(n)).order = 10;
     Vec3 at = gameObject().position();
-    tween::MoveTo(other, {{"x", at.x},
-                          {"y", at.y},
-                          {"time", 1},
-                          {"delay", 0},
-                          {"easetype", "easeOutBounce"},
-                          {"oncomplete", "bgbnd"},
-                          {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(
+        other,
+        {.x = at.x, .y = at.y, .time = 1, .ease = Ease::OutBounce, .then = then(*this, &Placing::bgbnd)});
     break;
   }
   if (gm.placingcount == 5) {

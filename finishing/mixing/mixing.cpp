@@ -33,22 +33,20 @@ void mixing::start() {
 void mixing::aajabowl() {
   int n = GameManager::of(*this).bowlcount;
   if (n <= 4) {
-    tween::MoveTo(object(*this, "Bowl" + std::to_string(n)), {{"x", -3.13},
-                                                              {"y", -1.681237},
-                                                              {"time", 1},
-                                                              {"delay", 0.5},
-                                                              {"easetype", "easeOutBounce"},
-                                                              {"oncomplete", "add_drag"},
-                                                              {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(object(*this, "Bowl" + std::to_string(n)), {.x = -3.13,
+                                                              .y = -1.681237,
+                                                              .time = 1,
+                                                              .delay = 0.5,
+                                                              .ease = Ease::OutBounce,
+                                                              .then = then(*this, &mixing::add_drag)});
     return;
   }
-  tween::MoveTo(object(*this, "beater"), {{"x", -2.722776},
-                                          {"y", 0.9433858},
-                                          {"time", 1},
-                                          {"delay", 0.5},
-                                          {"easetype", "easeOutBounce"},
-                                          {"oncomplete", "beater_drag"},
-                                          {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(object(*this, "beater"), {.x = -2.722776,
+                                          .y = 0.9433858,
+                                          .time = 1,
+                                          .delay = 0.5,
+                                          .ease = Ease::OutBounce,
+                                          .then = then(*this, &mixing::beater_drag)});
 }
 
 void mixing::add_drag() {
@@ -82,23 +80,16 @@ void mixing::awaybeater() {
   part<Sprite>(*this, "beaterani").setFrame("Layer-0");
   GameObject& slime = object(*this, "floorani");
   part<Sprite>(slime).setFrame("color-slime");
-  tween::ScaleTo(slime, {{"x", 0.9},
-                         {"y", 0.9},
-                         {"time", 0.2},
-                         {"delay", 0},
-                         {"easetype", "linear"},
-                         {"oncomplete", ""},
-                         {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(object(*this, "beater"), {{"x", -6.44004},
-                                          {"y", 4.426009},
-                                          {"time", 2},
-                                          {"delay", 0.5},
-                                          {"easetype", "linear"},
-                                          {"oncomplete", "aajanext"},
-                                          {"oncompletetarget", &gameObject()}});
+  tween::ScaleTo(slime, {.x = 0.9, .y = 0.9, .time = 0.2, .ease = Ease::Linear});
+  tween::MoveTo(object(*this, "beater"), {.x = -6.44004,
+                                          .y = 4.426009,
+                                          .time = 2,
+                                          .delay = 0.5,
+                                          .ease = Ease::Linear,
+                                          .then = then(*this, &mixing::aajanext)});
 }
 
-void mixing::aajanext() { slideNextIn(object(*this, "Next"), gameObject()); }
+void mixing::aajanext() { slideNextIn(object(*this, "Next")); }
 
 void mixing::nextbtn() { engine().loadScene("moulding"); }
 

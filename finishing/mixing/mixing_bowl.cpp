@@ -47,29 +47,21 @@ void mixingBowl::pour(GameObject& stream, int n) {
   part<BoxCollider>(stream).setEnabled(false);
   bowl.remove<final_drag>();
 
-  tween::RotateTo(bowl, {{"z", -90},
-                         {"time", 1},
-                         {"delay", 0.5},
-                         {"easetype", "easeOutElastic"},
-                         {"islocal", true},
-                         {"oncomplete", "startani"},
-                         {"oncompletetarget", &gameObject()}});
-  tween::ScaleTo(object(*this, std::to_string(n)), {{"x", 0.7},
-                                                    {"y", 0.7},
-                                                    {"time", 2},
-                                                    {"delay", 1.5},
-                                                    {"easetype", "linear"},
-                                                    {"isLocal", true},
-                                                    {"oncomplete", ""},
-                                                    {"oncompletetarget", &gameObject()}});
-  tween::ScaleTo(object(*this, "b" + std::to_string(n)), {{"x", 0.5},
-                                                          {"y", 0.5},
-                                                          {"time", 2},
-                                                          {"delay", 1.5},
-                                                          {"easetype", "linear"},
-                                                          {"isLocal", true},
-                                                          {"oncomplete", "Stopani"},
-                                                          {"oncompletetarget", &gameObject()}});
+  tween::RotateTo(bowl, {.z = -90,
+                         .time = 1,
+                         .delay = 0.5,
+                         .ease = Ease::OutElastic,
+                         .space = Space::Local,
+                         .then = then(*this, &mixingBowl::startani)});
+  tween::ScaleTo(object(*this, std::to_string(n)),
+                 {.x = 0.7, .y = 0.7, .time = 2, .delay = 1.5, .ease = Ease::Linear, .space = Space::Local});
+  tween::ScaleTo(object(*this, "b" + std::to_string(n)), {.x = 0.5,
+                                                          .y = 0.5,
+                                                          .time = 2,
+                                                          .delay = 1.5,
+                                                          .ease = Ease::Linear,
+                                                          .space = Space::Local,
+                                                          .then = then(*this, &mixingBowl::Stopani)});
 }
 
 void mixingBowl::startani() {
@@ -84,21 +76,14 @@ void mixingBowl::Stopani() {
   part<Sprite>(stream).hide();
   part<Animator>(stream).stop();
   GameObject& bowl = object(*this, bowlName(n));
-  tween::RotateTo(bowl, {{"z", 0},
-                         {"time", 1},
-                         {"delay", 0.5},
-                         {"easetype", "easeOutElastic"},
-                         {"islocal", true},
-                         {"oncomplete", ""},
-                         {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(bowl, {{"x", -7.84},
-                       {"y", -1.680378},
-                       {"time", 1},
-                       {"delay", 1.5},
-                       {"easetype", "linear"},
-                       {"islocal", true},
-                       {"oncomplete", "next_item"},
-                       {"oncompletetarget", &gameObject()}});
+  tween::RotateTo(bowl, {.z = 0, .time = 1, .delay = 0.5, .ease = Ease::OutElastic, .space = Space::Local});
+  tween::MoveTo(bowl, {.x = -7.84,
+                       .y = -1.680378,
+                       .time = 1,
+                       .delay = 1.5,
+                       .ease = Ease::Linear,
+                       .space = Space::Local,
+                       .then = then(*this, &mixingBowl::next_item)});
 }
 
 void mixingBowl::next_item() {

@@ -57,20 +57,14 @@ void moulding::aajaitem() {
     aajanext();
     return;
   }
-  tween::MoveTo(object(*this, std::to_string(n)), {{"x", 0.37},
-                                                   {"y", -1.88},
-                                                   {"time", 1},
-                                                   {"delay", 0.5},
-                                                   {"easetype", "easeOutBounce"},
-                                                   {"oncomplete", ""},
-                                                   {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(object(*this, "Bowl"), {{"x", -3.12},
-                                        {"y", -1.53},
-                                        {"time", 1},
-                                        {"delay", 2},
-                                        {"easetype", "linear"},
-                                        {"oncomplete", "add_drag"},
-                                        {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(object(*this, std::to_string(n)),
+                {.x = 0.37, .y = -1.88, .time = 1, .delay = 0.5, .ease = Ease::OutBounce});
+  tween::MoveTo(object(*this, "Bowl"), {.x = -3.12,
+                                        .y = -1.53,
+                                        .time = 1,
+                                        .delay = 2,
+                                        .ease = Ease::Linear,
+                                        .then = then(*this, &moulding::add_drag)});
 }
 
 void moulding::add_drag() {
@@ -84,16 +78,15 @@ void moulding::sendingaway() {
   playParticles(*this, p.particles);
   playSound(*this, p.sound);
   tween::MoveTo(object(*this, std::to_string(GameManager::of(*this).slimcount)),
-                {{"x", 6.37},
-                 {"y", -1.88},
-                 {"time", 1.5},
-                 {"delay", 1},
-                 {"easetype", "easeInElastic"},
-                 {"oncomplete", "aajaitem"},
-                 {"oncompletetarget", &gameObject()}});
+                {.x = 6.37,
+                 .y = -1.88,
+                 .time = 1.5,
+                 .delay = 1,
+                 .ease = Ease::InElastic,
+                 .then = then(*this, &moulding::aajaitem)});
 }
 
-void moulding::aajanext() { slideNextIn(object(*this, "Next"), gameObject()); }
+void moulding::aajanext() { slideNextIn(object(*this, "Next")); }
 
 void moulding::nextbtn() { engine().loadScene("finalscene"); }
 

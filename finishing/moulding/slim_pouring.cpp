@@ -25,12 +25,9 @@ void SlimPouring::onTriggerEnter(GameObject& other) {
   GameObject& bowl = object(*this, "Bowl");
   bowl.remove<moulding_drag>();
   bowl.setLocalPosition({-1.4, -0.3, 0});
-  tween::RotateTo(bowl, {{"z", -60},
-                         {"time", 1},
-                         {"delay", 0.5},
-                         {"easetype", "linear"},
-                         {"oncomplete", "startAni"},
-                         {"oncompletetarget", &gameObject()}});
+  tween::RotateTo(
+      bowl,
+      {.z = -60, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, &SlimPouring::startAni)});
 }
 
 void SlimPouring::startAni() {
@@ -38,20 +35,10 @@ void SlimPouring::startAni() {
   part<Sprite>(stream).show();
   part<Animator>(stream).play();
   int n = GameManager::of(*this).slimcount;
-  tween::ScaleTo(object(*this, "0" + std::to_string(n)), {{"x", 0.8},
-                                                          {"y", 0.8},
-                                                          {"time", 1.5},
-                                                          {"delay", 0.5},
-                                                          {"easetype", "linear"},
-                                                          {"oncomplete", ""},
-                                                          {"oncompletetarget", &gameObject()}});
-  tween::ScaleTo(object(*this, "Material"), {{"x", 0.9},
-                                             {"y", 0.9},
-                                             {"time", 1},
-                                             {"delay", 0.5},
-                                             {"easetype", "linear"},
-                                             {"oncomplete", ""},
-                                             {"oncompletetarget", &gameObject()}});
+  tween::ScaleTo(object(*this, "0" + std::to_string(n)),
+                 {.x = 0.8, .y = 0.8, .time = 1.5, .delay = 0.5, .ease = Ease::Linear});
+  tween::ScaleTo(object(*this, "Material"),
+                 {.x = 0.9, .y = 0.9, .time = 1, .delay = 0.5, .ease = Ease::Linear});
   invoke("stopAni", 2);
 }
 
@@ -62,31 +49,19 @@ void SlimPouring::stopAni() {
   std::string n = std::to_string(GameManager::of(*this).slimcount);
   log("show ticki" + n + n + n);
   GameObject& bowl = object(*this, "Bowl");
-  tween::RotateTo(bowl, {{"z", 0},
-                         {"time", 1},
-                         {"delay", 0.5},
-                         {"easetype", "linear"},
-                         {"oncomplete", ""},
-                         {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(bowl, {{"x", -7.12},
-                       {"y", -1.9},
-                       {"time", 1},
-                       {"delay", 1.5},
-                       {"easetype", "linear"},
-                       {"oncomplete", "AddScalerDrag"},
-                       {"oncompletetarget", &gameObject()}});
+  tween::RotateTo(bowl, {.z = 0, .time = 1, .delay = 0.5, .ease = Ease::Linear});
+  tween::MoveTo(bowl, {.x = -7.12,
+                       .y = -1.9,
+                       .time = 1,
+                       .delay = 1.5,
+                       .ease = Ease::Linear,
+                       .then = then(*this, &SlimPouring::AddScalerDrag)});
 }
 
 void SlimPouring::AddScalerDrag() {
   show(*this, "Arrow");
   object(*this, "Scaler").add<moulding_drag>();
-  tween::ScaleTo(object(*this, "Material"), {{"x", 1},
-                                             {"y", 1},
-                                             {"time", 1},
-                                             {"delay", 0.5},
-                                             {"easetype", "linear"},
-                                             {"oncomplete", ""},
-                                             {"oncompletetarget", &gameObject()}});
+  tween::ScaleTo(object(*this, "Material"), {.x = 1, .y = 1, .time = 1, .delay = 0.5, .ease = Ease::Linear});
 }
 
 }  // namespace gloop

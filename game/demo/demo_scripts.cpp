@@ -43,20 +43,13 @@ void DemoChain::describe(Describe<DemoChain>& d) {
 }
 
 void DemoChain::begin() {
-  tween::MoveTo(*mover, {{"y", 2},
-                         {"time", 1},
-                         {"easetype", "easeOutQuad"},
-                         {"oncomplete", "slid"},
-                         {"oncompletetarget", &gameObject()}});
+  tween::MoveTo(*mover, {.y = 2, .time = 1, .ease = Ease::OutQuad, .then = then(*this, &DemoChain::slid)});
 }
 
 void DemoChain::slid() {
   log("slid");
-  tween::RotateTo(*mover, {{"z", -90},
-                           {"time", 0.5},
-                           {"easetype", "linear"},
-                           {"oncomplete", "spun"},
-                           {"oncompletetarget", &gameObject()}});
+  tween::RotateTo(*mover,
+                  {.z = -90, .time = 0.5, .ease = Ease::Linear, .then = then(*this, &DemoChain::spun)});
 }
 
 void DemoChain::spun() {

@@ -99,14 +99,14 @@ enum class Space : uint8_t { World, Local };  // local: in the parent's space (m
 // One tween's arguments. The target is per axis (an axis left out keeps its value);
 // for punch and rotate-by they are the amounts.
 struct TweenArgs {
-  std::optional<double> x, y, z;
+  std::optional<double> x = std::nullopt, y = std::nullopt, z = std::nullopt;
   double time = 1;
   double speed = 0;  // > 0: the duration is the distance over the speed (not for punch)
   double delay = 0;
   Ease ease = Ease::OutExpo;
   Loop loop = Loop::None;
   Space space = Space::World;
-  Completion then;
+  Completion then = {};
 
   friend bool operator==(const TweenArgs&, const TweenArgs&) = default;
 };

@@ -20,13 +20,7 @@ void clearglue::FreshnerBtn() {
   hide(*this, "Arrow1");
   setButton(*this, "AirFreshner", false);
   if (auto* layer = need(*this, "BowlSpray"))
-    tween::ScaleTo(*layer, {{"x", 1},
-                            {"y", 1},
-                            {"time", 3},
-                            {"delay", 0},
-                            {"easetype", "linear"},
-                            {"oncomplete", ""},
-                            {"oncompletetarget", &gameObject()}});
+    tween::ScaleTo(*layer, {.x = 1, .y = 1, .time = 3, .ease = Ease::Linear});
   invoke("AwayShampo", 2);
 }
 

@@ -30,49 +30,30 @@ void clearpouring::pourGlue() {
   GameObject* bottle = need(*this, "GlueBottel");
   GameObject* layer = need(*this, "BowlGlue");
   if (!bottle || !layer) return;
-  GameObject* me = &gameObject();
-  tween::RotateTo(*bottle, {{"z", 90},
-                            {"time", 1},
-                            {"delay", 0.5},
-                            {"easetype", "linear"},
-                            {"oncomplete", "gluepart"},
-                            {"oncompletetarget", me}});
-  tween::ScaleTo(*layer, {{"x", 1},
-                          {"y", 1},
-                          {"time", 2},
-                          {"delay", 1.5},
-                          {"easetype", "linear"},
-                          {"oncomplete", "Stopgluepart"},
-                          {"oncompletetarget", me}});
-  tween::RotateTo(*bottle, {{"z", 0},
-                            {"time", 1},
-                            {"delay", 3.5},
-                            {"easetype", "linear"},
-                            {"oncomplete", ""},
-                            {"oncompletetarget", me}});
-  exitSlide(*this, "GlueBottel", 4.5, "awayitem");
+  tween::RotateTo(
+      *bottle,
+      {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, &clearpouring::gluepart)});
+  tween::ScaleTo(*layer, {.x = 1,
+                          .y = 1,
+                          .time = 2,
+                          .delay = 1.5,
+                          .ease = Ease::Linear,
+                          .then = then(*this, &clearpouring::Stopgluepart)});
+  tween::RotateTo(*bottle, {.z = 0, .time = 1, .delay = 3.5, .ease = Ease::Linear});
+  exitSlide(*this, "GlueBottel", 4.5, then(*this, &clearpouring::awayitem));
 }
 
 void clearpouring::placeFreshener() {
   playSound(*this, "hurrah");
   GameObject* can = need(*this, "AirFreshner");
   GameObject* cap = need(*this, "AirFreshnerCap");
-  GameObject* me = &gameObject();
   if (can)
-    tween::RotateTo(*can, {{"z", 60},
-                           {"time", 1},
-                           {"delay", 0.5},
-                           {"easetype", "linear"},
-                           {"oncomplete", "freshnerbtn"},
-                           {"oncompletetarget", me}});
-  if (cap)
-    tween::MoveTo(*cap, {{"x", 8.76},
-                         {"y", 1.350924},
-                         {"time", 1},
-                         {"delay", 0.5},
-                         {"easetype", "linear"},
-                         {"oncomplete", ""},
-                         {"oncompletetarget", me}});
+    tween::RotateTo(*can, {.z = 60,
+                           .time = 1,
+                           .delay = 0.5,
+                           .ease = Ease::Linear,
+                           .then = then(*this, &clearpouring::freshnerbtn)});
+  if (cap) tween::MoveTo(*cap, {.x = 8.76, .y = 1.350924, .time = 1, .delay = 0.5, .ease = Ease::Linear});
   removeDrag(*this, "AirFreshner", DragKind::Clear);
   setLocal(*this, "AirFreshner", 1.17, 0.3961313);
   setCollider(*this, "Box2", false);
@@ -88,14 +69,13 @@ void clearpouring::dropColour() {
   setCollider(*this, "drop", false);
   setOrder(*this, "drop", 7);
   if (auto* drop = need(*this, "drop"))
-    tween::MoveTo(*drop, {{"x", 0},
-                          {"y", -2.75},
-                          {"time", 0.7},
-                          {"delay", 1},
-                          {"easetype", "linear"},
-                          {"islocal", true},
-                          {"oncomplete", "showdrop"},
-                          {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(*drop, {.x = 0,
+                          .y = -2.75,
+                          .time = 0.7,
+                          .delay = 1,
+                          .ease = Ease::Linear,
+                          .space = Space::Local,
+                          .then = then(*this, &clearpouring::showdrop)});
 }
 
 void clearpouring::gluepart() {
@@ -124,14 +104,13 @@ void clearpouring::showdrop() {
   show(*this, "BowlColr");
   setLocal(*this, "drop", 0, 0);
   if (auto* colour = need(*this, "Color"))
-    tween::MoveTo(*colour, {{"x", 10.49},
-                            {"y", 1.87},
-                            {"time", 1},
-                            {"delay", 1},
-                            {"easetype", "linear"},
-                            {"islocal", true},
-                            {"oncomplete", "next_item"},
-                            {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(*colour, {.x = 10.49,
+                            .y = 1.87,
+                            .time = 1,
+                            .delay = 1,
+                            .ease = Ease::Linear,
+                            .space = Space::Local,
+                            .then = then(*this, &clearpouring::next_item)});
 }
 
 }  // namespace gloop

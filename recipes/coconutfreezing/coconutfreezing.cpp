@@ -50,48 +50,23 @@ void coconutfreezing::doorBtn() {
 
   if (!GameManager::of(*this).freezerbtn) {
     show(*this, "Arrow1");
-    tween::MoveTo(door, {{"x", -0.41},
-                         {"y", 0.8622863},
-                         {"time", 1},
-                         {"delay", 0},
-                         {"easetype", "linear"},
-                         {"islocal", true},
-                         {"oncomplete", ""},
-                         {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(door, {.x = -0.41, .y = 0.8622863, .time = 1, .ease = Ease::Linear, .space = Space::Local});
     object(*this, "Bowl").add<floor_drag>();
     return;
   }
 
-  tween::RotateTo(object(*this, "needle1"), {{"z", -710},
-                                             {"speed", 15},
-                                             {"delay", 0},
-                                             {"easetype", "linear"},
-                                             {"looptype", "loop"},
-                                             {"oncomplete", ""},
-                                             {"oncompletetarget", &gameObject()}});
-  tween::RotateTo(object(*this, "needle2"), {{"z", -710},
-                                             {"speed", 5},
-                                             {"delay", 0},
-                                             {"easetype", "linear"},
-                                             {"looptype", "loop"},
-                                             {"oncomplete", ""},
-                                             {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(object(*this, "Clock"), {{"x", 2.32823},
-                                         {"y", 1.044877},
-                                         {"time", 1},
-                                         {"delay", 0},
-                                         {"easetype", "linear"},
-                                         {"islocal", true},
-                                         {"oncomplete", ""},
-                                         {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(door, {{"x", -2.46},
-                       {"y", 0.8622863},
-                       {"time", 1},
-                       {"delay", 0},
-                       {"easetype", "linear"},
-                       {"islocal", true},
-                       {"oncomplete", "aajanext"},
-                       {"oncompletetarget", &gameObject()}});
+  tween::RotateTo(object(*this, "needle1"),
+                  {.z = -710, .speed = 15, .ease = Ease::Linear, .loop = Loop::Loop});
+  tween::RotateTo(object(*this, "needle2"),
+                  {.z = -710, .speed = 5, .ease = Ease::Linear, .loop = Loop::Loop});
+  tween::MoveTo(object(*this, "Clock"),
+                {.x = 2.32823, .y = 1.044877, .time = 1, .ease = Ease::Linear, .space = Space::Local});
+  tween::MoveTo(door, {.x = -2.46,
+                       .y = 0.8622863,
+                       .time = 1,
+                       .ease = Ease::Linear,
+                       .space = Space::Local,
+                       .then = then(*this, &coconutfreezing::aajanext)});
 }
 
 void coconutfreezing::downArrow(double pX, double pY) {
@@ -106,7 +81,7 @@ void coconutfreezing::downArrow(double pX, double pY) {
   part<Sprite>(arrow).show();
 }
 
-void coconutfreezing::aajanext() { slideNextIn(object(*this, "Next"), gameObject()); }
+void coconutfreezing::aajanext() { slideNextIn(object(*this, "Next")); }
 
 void coconutfreezing::nextbtn() {
   ProgressStore& store = engine().store();

@@ -23,22 +23,15 @@ void freezer::onTriggerEnter(GameObject& other) {
   bowl.setLocalPosition({0.92, 0.71, 0});
   bowl.remove<floor_drag>();
 
-  tween::ScaleTo(bowl, {{"x", 0.5},
-                        {"y", 0.5},
-                        {"time", 1},
-                        {"delay", 1},
-                        {"easetype", "linear"},
-                        {"islocal", true},
-                        {"oncomplete", ""},
-                        {"oncompletetarget", &gameObject()}});
-  tween::MoveTo(bowl, {{"x", 0.92},
-                       {"y", -2.04},
-                       {"time", 1},
-                       {"delay", 1.5},
-                       {"easetype", "linear"},
-                       {"islocal", true},
-                       {"oncomplete", "onbtn"},
-                       {"oncompletetarget", &gameObject()}});
+  tween::ScaleTo(bowl,
+                 {.x = 0.5, .y = 0.5, .time = 1, .delay = 1, .ease = Ease::Linear, .space = Space::Local});
+  tween::MoveTo(bowl, {.x = 0.92,
+                       .y = -2.04,
+                       .time = 1,
+                       .delay = 1.5,
+                       .ease = Ease::Linear,
+                       .space = Space::Local,
+                       .then = then(*this, &freezer::onbtn)});
   GameManager::of(*this).freezerbtn = true;
 
   auto* manager = object(*this, "CocoNutFreezing").get<coconutfreezing>();

@@ -19,13 +19,7 @@ void coconut::ShampooBtn() {
   hide(*this, "Arrow");
   setButton(*this, "Shampo", false);
   if (auto* layer = need(*this, "BowlShampo"))
-    tween::ScaleTo(*layer, {{"x", 1},
-                            {"y", 1},
-                            {"time", 3},
-                            {"delay", 0.5},
-                            {"easetype", "linear"},
-                            {"oncomplete", ""},
-                            {"oncompletetarget", &gameObject()}});
+    tween::ScaleTo(*layer, {.x = 1, .y = 1, .time = 3, .delay = 0.5, .ease = Ease::Linear});
   playAnimation(*this, "shampoani");
   show(*this, "shampoani");
   hide(*this, "Shampo");

@@ -29,28 +29,20 @@ void CoconutPouring::shakeSalt() {
   GameObject* salt = need(*this, "Salt");
   GameObject* layer = need(*this, "BowlSalt");
   if (!salt || !layer) return;
-  GameObject* me = &gameObject();
-  tween::RotateTo(*salt, {{"z", 110},
-                          {"time", 1},
-                          {"delay", 0.5},
-                          {"easetype", "linear"},
-                          {"oncomplete", "saltpartical"},
-                          {"oncompletetarget", me}});
+  tween::RotateTo(*salt, {.z = 110,
+                          .time = 1,
+                          .delay = 0.5,
+                          .ease = Ease::Linear,
+                          .then = then(*this, &CoconutPouring::saltpartical)});
   // A punch takes no speed: it shakes once a second, looping until the scene ends.
-  tween::PunchPosition(*salt, {{"y", 0.5},
-                               {"speed", 3},
-                               {"delay", 1.5},
-                               {"looptype", "loop"},
-                               {"oncomplete", ""},
-                               {"oncompletetarget", me}});
-  tween::ScaleTo(*layer, {{"x", 1},
-                          {"y", 1},
-                          {"time", 2},
-                          {"delay", 1.5},
-                          {"easetype", "linear"},
-                          {"oncomplete", "stopsalt"},
-                          {"oncompletetarget", me}});
-  exitSlide(*this, "Salt", 3.5, "awayitem");
+  tween::PunchPosition(*salt, {.y = 0.5, .speed = 3, .delay = 1.5, .loop = Loop::Loop});
+  tween::ScaleTo(*layer, {.x = 1,
+                          .y = 1,
+                          .time = 2,
+                          .delay = 1.5,
+                          .ease = Ease::Linear,
+                          .then = then(*this, &CoconutPouring::stopsalt)});
+  exitSlide(*this, "Salt", 3.5, then(*this, &CoconutPouring::awayitem));
 }
 
 void CoconutPouring::placeShampoo() {
@@ -70,14 +62,13 @@ void CoconutPouring::dropColour() {
   setCollider(*this, "drop", false);
   setOrder(*this, "drop", 7);
   if (auto* drop = need(*this, "drop"))
-    tween::MoveTo(*drop, {{"x", 0},
-                          {"y", -2.75},
-                          {"time", 1.5},
-                          {"delay", 1},
-                          {"easetype", "linear"},
-                          {"islocal", true},
-                          {"oncomplete", "showdrop"},
-                          {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(*drop, {.x = 0,
+                          .y = -2.75,
+                          .time = 1.5,
+                          .delay = 1,
+                          .ease = Ease::Linear,
+                          .space = Space::Local,
+                          .then = then(*this, &CoconutPouring::showdrop)});
 }
 
 void CoconutPouring::saltpartical() {
@@ -100,14 +91,13 @@ void CoconutPouring::showdrop() {
   show(*this, "BowlColr");
   setLocal(*this, "drop", 0, 0);
   if (auto* colour = need(*this, "Color"))
-    tween::MoveTo(*colour, {{"x", 10},
-                            {"y", 1.87},
-                            {"time", 1},
-                            {"delay", 1},
-                            {"easetype", "linear"},
-                            {"islocal", true},
-                            {"oncomplete", "next_item"},
-                            {"oncompletetarget", &gameObject()}});
+    tween::MoveTo(*colour, {.x = 10,
+                            .y = 1.87,
+                            .time = 1,
+                            .delay = 1,
+                            .ease = Ease::Linear,
+                            .space = Space::Local,
+                            .then = then(*this, &CoconutPouring::next_item)});
 }
 
 }  // namespace gloop

@@ -20,10 +20,10 @@ void detergentpouring::cases(GameObject& other) {
   if (other.name() == "Box1") pourGlue();
   if (other.name() == "Box2") {
     playSound(*this, "hurrah");
-    placeBottle("AirFreshner", "Box2", "freshnerbtn");
+    placeBottle("AirFreshner", "Box2", &detergentpouring::freshnerbtn);
   }
   if (other.name() == "Box3") {
-    placeBottle("Detergent", "Box3", "detergentbtn");
+    placeBottle("Detergent", "Box3", &detergentpouring::detergentbtn);
   }
 }
 
@@ -32,41 +32,32 @@ void detergentpouring::pourGlue() {
   removeDrag(*this, "GlueBottel", DragKind::Clear);
   setLocal(*this, "GlueBottel", 0.3677492, 0.4024799);
   setCollider(*this, "Box1", false);
-  GameObject* me = &gameObject();
   if (auto* cap = need(*this, "GlueCap"))
-    tween::MoveTo(*cap, {{"x", -1.5575},
-                         {"y", 4},
-                         {"time", 1},
-                         {"delay", 0},
-                         {"easetype", "easeInElastic"},
-                         {"oncomplete", "gluepart"},
-                         {"oncompletetarget", me}});
+    tween::MoveTo(*cap, {.x = -1.5575,
+                         .y = 4,
+                         .time = 1,
+                         .ease = Ease::InElastic,
+                         .then = then(*this, &detergentpouring::gluepart)});
   if (auto* layer = need(*this, "BowlGlue"))
-    tween::ScaleTo(*layer, {{"x", 1},
-                            {"y", 1},
-                            {"time", 2},
-                            {"delay", 1.5},
-                            {"easetype", "linear"},
-                            {"oncomplete", "Stopgluepart"},
-                            {"oncompletetarget", me}});
+    tween::ScaleTo(*layer, {.x = 1,
+                            .y = 1,
+                            .time = 2,
+                            .delay = 1.5,
+                            .ease = Ease::Linear,
+                            .then = then(*this, &detergentpouring::Stopgluepart)});
   if (auto* bottle = need(*this, "GlueBottel"))
-    tween::MoveTo(*bottle, {{"x", 7.96},
-                            {"y", kTableY},
-                            {"time", 1},
-                            {"delay", 3.5},
-                            {"easetype", "easeInElastic"},
-                            {"oncomplete", "awayitem"},
-                            {"oncompletetarget", me}});
+    tween::MoveTo(*bottle, {.x = 7.96,
+                            .y = kTableY,
+                            .time = 1,
+                            .delay = 3.5,
+                            .ease = Ease::InElastic,
+                            .then = then(*this, &detergentpouring::awayitem)});
 }
 
-void detergentpouring::placeBottle(std::string_view bottle, std::string_view box, std::string_view then) {
+void detergentpouring::placeBottle(std::string_view bottle, std::string_view box,
+                                   void (detergentpouring::*done)()) {
   if (auto* b = need(*this, bottle))
-    tween::RotateTo(*b, {{"z", 90},
-                         {"time", 1},
-                         {"delay", 0.5},
-                         {"easetype", "linear"},
-                         {"oncomplete", std::string(then)},
-                         {"oncompletetarget", &gameObject()}});
+    tween::RotateTo(*b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
   // The detergent's praise comes after its tilt has started.
   if (bottle == "Detergent") playSound(*this, "rbest");
   show(*this, "Arrow");

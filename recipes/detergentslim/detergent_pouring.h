@@ -21,7 +21,7 @@ class detergentpouring : public recipe::BowlTrigger<detergentpouring> {
  private:
   void pourGlue();
   // Sets a bottle on the bowl; it tilts and then `then` switches its button on.
-  void placeBottle(std::string_view bottle, std::string_view box, std::string_view then);
+  void placeBottle(std::string_view bottle, std::string_view box, void (detergentpouring::*done)());
 };
 
 }  // namespace gloop

@@ -31,13 +31,7 @@ void detergentslim::pour(std::string_view bottle, std::string_view open, std::st
   hide(*this, bottle);
   show(*this, open);
   if (auto* layer = need(*this, "Bowlslain"))
-    tween::ScaleTo(*layer, {{"x", fill},
-                            {"y", fill},
-                            {"time", 2},
-                            {"delay", 0.5},
-                            {"easetype", "linear"},
-                            {"oncomplete", ""},
-                            {"oncompletetarget", &gameObject()}});
+    tween::ScaleTo(*layer, {.x = fill, .y = fill, .time = 2, .delay = 0.5, .ease = Ease::Linear});
   invoke("AwayShampo", away);
 }
 
@@ -59,7 +53,7 @@ void detergentslim::next_item() {
     nex_item();
 }
 
-void detergentslim::nex_item() { beaterArrival(*this, table()); }
+void detergentslim::nex_item() { beaterArrival(*this, table(), then(*this, &detergentslim::Beater_drag)); }
 
 void detergentslim::Beater_drag() { beaterDrag(*this, table()); }
 

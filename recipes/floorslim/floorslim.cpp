@@ -13,12 +13,7 @@ void floorslim::describe(Describe<floorslim>& d) {
 
 void floorslim::seedhibottel(const std::string& name) {
   if (auto* bottle = need(*this, name))
-    tween::RotateTo(*bottle, {{"z", 0},
-                              {"time", 1.5},
-                              {"delay", 2.5},
-                              {"easetype", "linear"},
-                              {"oncomplete", ""},
-                              {"oncompletetarget", &gameObject()}});
+    tween::RotateTo(*bottle, {.z = 0, .time = 1.5, .delay = 2.5, .ease = Ease::Linear});
   invoke("StopAnimation", 2.3);
 }
 

@@ -17,36 +17,26 @@ void FloorslimPouring::describe(Describe<FloorslimPouring>& d) {
 void FloorslimPouring::cases(GameObject& other) {
   if (other.name() == "oil") {
     playSound(*this, "amazing");
-    tipBottle("botel", "oil", "showoillayer");
+    tipBottle("botel", "oil", &FloorslimPouring::showoillayer);
   }
   if (other.name() == "waterlayer") {
     playSound(*this, "hurrah");
-    tipBottle("water", "waterlayer", "showwaterlayer");
+    tipBottle("water", "waterlayer", &FloorslimPouring::showwaterlayer);
     if (auto* cap = need(*this, "wcap"))
-      tween::MoveTo(*cap, {{"x", 0},
-                           {"y", 8},
-                           {"time", 0.5},
-                           {"delay", 0.5},
-                           {"easetype", "linear"},
-                           {"oncomplete", ""},
-                           {"oncompletetarget", &gameObject()}});
+      tween::MoveTo(*cap, {.x = 0, .y = 8, .time = 0.5, .delay = 0.5, .ease = Ease::Linear});
     // Nothing more goes in until the spoon has dipped.
     setCollider(*this, "Box", false);
   }
   if (other.name() == "floors") tipSpoon();
 }
 
-void FloorslimPouring::tipBottle(std::string_view bottle, std::string_view box, std::string_view then) {
+void FloorslimPouring::tipBottle(std::string_view bottle, std::string_view box,
+                                 void (FloorslimPouring::*done)()) {
   removeDrag(*this, bottle, DragKind::Floor);
   setLocal(*this, bottle, 0.16, 0.25);
   setCollider(*this, box, false);
   if (auto* b = need(*this, bottle))
-    tween::RotateTo(*b, {{"z", 90},
-                         {"time", 1},
-                         {"delay", 0.5},
-                         {"easetype", "linear"},
-                         {"oncomplete", std::string(then)},
-                         {"oncompletetarget", &gameObject()}});
+    tween::RotateTo(*b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
 }
 
 void FloorslimPouring::pourLayer(std::string_view stream, std::string_view layer, const std::string& bottle) {
@@ -54,13 +44,7 @@ void FloorslimPouring::pourLayer(std::string_view stream, std::string_view layer
   playAnimation(*this, stream);
   playSound(*this, "watersound");
   if (auto* l = need(*this, layer))
-    tween::ScaleTo(*l, {{"x", 1},
-                        {"y", 1},
-                        {"time", 2},
-                        {"delay", 0.5},
-                        {"easetype", "linear"},
-                        {"oncomplete", ""},
-                        {"oncompletetarget", &gameObject()}});
+    tween::ScaleTo(*l, {.x = 1, .y = 1, .time = 2, .delay = 0.5, .ease = Ease::Linear});
   if (auto* m = need(*this, "FloorSlime"))
     if (auto* s = m->get<floorslim>()) s->seedhibottel(bottle);
 }
@@ -76,31 +60,22 @@ void FloorslimPouring::tipSpoon() {
   setOrder(*this, "Spoon", 6);
   setOrder(*this, "floors", 7);
   setLocal(*this, "Spoon", -0.2752593, 0.5564275);
-  GameObject* me = &gameObject();
   if (auto* spoonful = need(*this, "floors"))
-    tween::MoveTo(*spoonful, {{"x", -1.057734},
-                              {"y", -1.686228},
-                              {"time", 1},
-                              {"delay", 0.5},
-                              {"easetype", "linear"},
-                              {"oncomplete", "showfloor"},
-                              {"oncompletetarget", me}});
+    tween::MoveTo(*spoonful, {.x = -1.057734,
+                              .y = -1.686228,
+                              .time = 1,
+                              .delay = 0.5,
+                              .ease = Ease::Linear,
+                              .then = then(*this, &FloorslimPouring::showfloor)});
   if (auto* layer = need(*this, "bfloor"))
-    tween::ScaleTo(*layer, {{"x", 0.7},
-                            {"y", 0.7},
-                            {"time", 1},
-                            {"delay", 1},
-                            {"easetype", "linear"},
-                            {"oncomplete", ""},
-                            {"oncompletetarget", me}});
+    tween::ScaleTo(*layer, {.x = 0.7, .y = 0.7, .time = 1, .delay = 1, .ease = Ease::Linear});
   if (auto* spoon = need(*this, "Spoon"))
-    tween::MoveTo(*spoon, {{"x", 7},
-                           {"y", -1.686228},
-                           {"time", 1},
-                           {"delay", 2.5},
-                           {"easetype", "linear"},
-                           {"oncomplete", "next_item"},
-                           {"oncompletetarget", me}});
+    tween::MoveTo(*spoon, {.x = 7,
+                           .y = -1.686228,
+                           .time = 1,
+                           .delay = 2.5,
+                           .ease = Ease::Linear,
+                           .then = then(*this, &FloorslimPouring::next_item)});
 }
 
 void FloorslimPouring::showfloor() {

@@ -26,21 +26,18 @@ void spoonwork::onTriggerEnter(GameObject& other) {
   setOrder(*this, "Spoon", 7);
   setLocal(*this, "Spoon", 1.988504, -0.6440702);
   if (auto* spoon = need(*this, "Spoon")) {
-    GameObject* me = &gameObject();
-    tween::MoveTo(*spoon, {{"x", 1.988504},
-                           {"y", -1.13},
-                           {"time", 0.5},
-                           {"delay", 0.5},
-                           {"easetype", "linear"},
-                           {"oncomplete", "showfloor"},
-                           {"oncompletetarget", me}});
-    tween::MoveTo(*spoon, {{"x", 1.988504},
-                           {"y", -0.6440702},
-                           {"time", 0.5},
-                           {"delay", 1.5},
-                           {"easetype", "linear"},
-                           {"oncomplete", "add_drag"},
-                           {"oncompletetarget", me}});
+    tween::MoveTo(*spoon, {.x = 1.988504,
+                           .y = -1.13,
+                           .time = 0.5,
+                           .delay = 0.5,
+                           .ease = Ease::Linear,
+                           .then = then(*this, &spoonwork::showfloor)});
+    tween::MoveTo(*spoon, {.x = 1.988504,
+                           .y = -0.6440702,
+                           .time = 0.5,
+                           .delay = 1.5,
+                           .ease = Ease::Linear,
+                           .then = then(*this, &spoonwork::add_drag)});
   }
   if (auto* m = need(*this, "FloorSlime"))
     if (auto* s = m->get<floorslim>()) s->downArrow(-1.16f, 0.75f);

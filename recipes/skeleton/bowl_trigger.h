@@ -22,7 +22,7 @@ class BowlTrigger : public ScriptOf<T> {
     if (other.name() == "beaterani") beaterCase(*this, T::table());
   }
 
-  void next_item() { beaterArrival(*this, T::table()); }
+  void next_item() { beaterArrival(*this, T::table(), then(*this, &BowlTrigger::Beater_drag)); }
   void Beater_drag() { beaterDrag(*this, T::table()); }
 
  protected:

@@ -34,14 +34,14 @@ class RecipeManager : public ScriptOf<T> {
 
   void aajaitem(const std::string& name) {
     name1 = name;
-    entrySlide(*this, T::table(), name);
+    entrySlide(*this, T::table(), name, then(*this, &RecipeManager::add_drag));
   }
   void add_drag() { addItemDrag(*this, T::table(), name1); }
   void BeaterBtn() {
     beating(*this, T::table());
     this->invoke("awaybeater", 4);
   }
-  void awaybeater() { finishSlime(*this, T::table()); }
+  void awaybeater() { finishSlime(*this, T::table(), then(*this, &RecipeManager::aajanext)); }
   void aajanext() {
     nextSlide(*this);
     if (T::table().ratingCheck) rating::nextCheck(this->engine(), ratingPanel(), need(*this, "Next"));
@@ -51,7 +51,9 @@ class RecipeManager : public ScriptOf<T> {
 
  protected:
   // The manager's exit step: the current ingredient leaves, then `next_item`.
-  void sendItemAway() { exitSlide(*this, name1, T::table().exitDelay, "next_item"); }
+  void sendItemAway() {
+    exitSlide(*this, name1, T::table().exitDelay, then(static_cast<T&>(*this), &T::next_item));
+  }
   virtual GameObject* ratingPanel() const { return nullptr; }
 };
 

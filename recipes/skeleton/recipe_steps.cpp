@@ -92,15 +92,14 @@ void removeDrag(const Script& self, std::string_view name, DragKind kind) {
   if (auto* o = need(self, name)) removeDrag(*o, kind);
 }
 
-void entrySlide(Script& self, const RecipeTable& table, std::string_view item) {
+void entrySlide(const Script& self, const RecipeTable& table, std::string_view item, Completion then) {
   if (auto* o = need(self, item))
-    tween::MoveTo(*o, {{"x", table.slideX},
-                       {"y", kTableY},
-                       {"time", 1},
-                       {"delay", 0.5},
-                       {"easetype", std::string(table.slideEase)},
-                       {"oncomplete", "add_drag"},
-                       {"oncompletetarget", &self.gameObject()}});
+    tween::MoveTo(*o, {.x = table.slideX,
+                       .y = kTableY,
+                       .time = 1,
+                       .delay = 0.5,
+                       .ease = table.slideEase,
+                       .then = std::move(then)});
 }
 
 void addItemDrag(const Script& self, const RecipeTable& table, std::string_view item) {
@@ -115,26 +114,24 @@ void addItemDrag(const Script& self, const RecipeTable& table, std::string_view 
   addDrag(self, item, table.drag);
 }
 
-void exitSlide(Script& self, std::string_view item, double delay, std::string_view then) {
+void exitSlide(const Script& self, std::string_view item, double delay, Completion then) {
   if (auto* o = need(self, item))
-    tween::MoveTo(*o, {{"x", kAwayX},
-                       {"y", kTableY},
-                       {"time", 1},
-                       {"delay", delay},
-                       {"easetype", "easeInElastic"},
-                       {"oncomplete", std::string(then)},
-                       {"oncompletetarget", &self.gameObject()}});
+    tween::MoveTo(*o, {.x = kAwayX,
+                       .y = kTableY,
+                       .time = 1,
+                       .delay = delay,
+                       .ease = Ease::InElastic,
+                       .then = std::move(then)});
 }
 
-void beaterArrival(Script& self, const RecipeTable& table) {
+void beaterArrival(const Script& self, const RecipeTable& table, Completion then) {
   if (auto* beater = need(self, "beater"))
-    tween::MoveTo(*beater, {{"x", 2.994933},
-                            {"y", 1.110148},
-                            {"time", 1},
-                            {"delay", 0.5},
-                            {"easetype", std::string(table.beaterEase)},
-                            {"oncomplete", "Beater_drag"},
-                            {"oncompletetarget", &self.gameObject()}});
+    tween::MoveTo(*beater, {.x = 2.994933,
+                            .y = 1.110148,
+                            .time = 1,
+                            .delay = 0.5,
+                            .ease = table.beaterEase,
+                            .then = std::move(then)});
 }
 
 void beaterDrag(const Script& self, const RecipeTable& table) { addDrag(self, "beater", table.drag); }
@@ -159,7 +156,7 @@ void beating(const Script& self, const RecipeTable& table) {
     if (!layer.empty()) hide(self, layer);
 }
 
-void finishSlime(Script& self, const RecipeTable& table) {
+void finishSlime(const Script& self, const RecipeTable& table, Completion then) {
   stopSound(self, "beatersound");
   if (table.particles == EndParticles::PlayPt2)
     playParticles(self, "pt2");
@@ -170,25 +167,18 @@ void finishSlime(Script& self, const RecipeTable& table) {
   if (auto* s = part<Sprite>(self, "beaterani", "sprite")) s->setFrame("Layer-0");
   if (auto* s = part<Sprite>(self, "floorani", "sprite")) s->setFrame(table.colourFrame);
   if (auto* slime = need(self, "floorani"))
-    tween::ScaleTo(*slime, {{"x", 0.9},
-                            {"y", 0.6},
-                            {"time", 0.2},
-                            {"delay", 0},
-                            {"easetype", "linear"},
-                            {"oncomplete", ""},
-                            {"oncompletetarget", &self.gameObject()}});
+    tween::ScaleTo(*slime, {.x = 0.9, .y = 0.6, .time = 0.2, .ease = Ease::Linear});
   if (auto* beater = need(self, "beater"))
-    tween::MoveTo(*beater, {{"x", -6.44004},
-                            {"y", 4.426009},
-                            {"time", 2},
-                            {"delay", 0.5},
-                            {"easetype", "linear"},
-                            {"oncomplete", "aajanext"},
-                            {"oncompletetarget", &self.gameObject()}});
+    tween::MoveTo(*beater, {.x = -6.44004,
+                            .y = 4.426009,
+                            .time = 2,
+                            .delay = 0.5,
+                            .ease = Ease::Linear,
+                            .then = std::move(then)});
 }
 
 void nextSlide(Script& self) {
-  if (auto* next = need(self, "Next")) slideNextIn(*next, self.gameObject());
+  if (auto* next = need(self, "Next")) slideNextIn(*next);
 }
 
 void leave(const Script& self, const RecipeTable& table) {

@@ -8,6 +8,7 @@
 
 #include "platform/object.h"
 #include "platform/script.h"
+#include "platform/tween/tween.h"
 #include "recipes/skeleton/recipe_table.h"
 
 namespace gloop::recipe {
@@ -34,21 +35,22 @@ void removeDrag(GameObject& item, DragKind kind);
 void addDrag(const Script& self, std::string_view name, DragKind kind);
 void removeDrag(const Script& self, std::string_view name, DragKind kind);
 
-// Entry slide of an ingredient onto the table; calls `add_drag` on self.
-void entrySlide(Script& self, const RecipeTable& table, std::string_view item);
+// Entry slide of an ingredient onto the table, then the manager's add_drag.
+void entrySlide(const Script& self, const RecipeTable& table, std::string_view item, Completion then);
 // The manager's add_drag: the "Color" case gives the dropper a pulse and the drag.
 void addItemDrag(const Script& self, const RecipeTable& table, std::string_view item);
 // The one motion by which a used thing leaves the table.
-void exitSlide(Script& self, std::string_view item, double delay, std::string_view then);
+void exitSlide(const Script& self, std::string_view item, double delay, Completion then);
 
-// The beater: arrival (calls `Beater_drag` on self), made draggable, landing in the bowl.
-void beaterArrival(Script& self, const RecipeTable& table);
+// The beater: arrival (then Beater_drag), made draggable, landing in the bowl.
+void beaterArrival(const Script& self, const RecipeTable& table, Completion then);
 void beaterDrag(const Script& self, const RecipeTable& table);
 void beaterCase(const Script& self, const RecipeTable& table);
 
 // Beating and after: BeaterBtn (schedules nothing itself), awaybeater, the Next slide.
 void beating(const Script& self, const RecipeTable& table);
-void finishSlime(Script& self, const RecipeTable& table);
+// awaybeater: the beater leaves, then aajanext.
+void finishSlime(const Script& self, const RecipeTable& table, Completion then);
 void nextSlide(Script& self);
 // nextbtn: the unlock rule, then the next scene.
 void leave(const Script& self, const RecipeTable& table);

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/tween/easing.h"
+
 namespace gloop::recipe {
 
 enum class DragKind { Clear, Floor };              // clear_drag or floor_drag
@@ -18,12 +20,12 @@ struct RecipeTable {
   std::string_view scene;
   std::string_view firstItem;
   double slideX;  // entry slide target x (y is kTableY)
-  std::string_view slideEase;
+  Ease slideEase;
   DragKind drag;     // for the ingredients and the beater
   bool colorCase;    // add_drag gives "Color" to the dropper
   double exitDelay;  // the manager's exit slide
   BeaterHolder beaterOn;
-  std::string_view beaterEase;
+  Ease beaterEase;
   std::string_view praise;                     // when the beater lands in the bowl
   std::array<std::string_view, 3> bowlLayers;  // hidden by BeaterBtn, in order; "" = none
   EndParticles particles;
@@ -36,12 +38,12 @@ struct RecipeTable {
 inline constexpr RecipeTable kClearGlue{"clearglue",
                                         "GlueBottel",
                                         3.28347,
-                                        "easeOutElastic",
+                                        Ease::OutElastic,
                                         DragKind::Clear,
                                         true,
                                         1.5,
                                         BeaterHolder::BowlTrigger,
-                                        "easeOutElastic",
+                                        Ease::OutElastic,
                                         "nicework",
                                         {"BowlGlue", "BowlColr", "BowlSpray"},
                                         EndParticles::PlayPt2,
@@ -54,12 +56,12 @@ inline constexpr RecipeTable kClearGlue{"clearglue",
 inline constexpr RecipeTable kCoconut{"coconutslim",
                                       "Salt",
                                       3.28347,
-                                      "easeOutElastic",
+                                      Ease::OutElastic,
                                       DragKind::Floor,
                                       false,
                                       1.5,
                                       BeaterHolder::BowlTrigger,
-                                      "linear",
+                                      Ease::Linear,
                                       "nicework",
                                       {"BowlSalt", "BowlColr", "BowlShampo"},
                                       EndParticles::StopPt1,
@@ -72,12 +74,12 @@ inline constexpr RecipeTable kCoconut{"coconutslim",
 inline constexpr RecipeTable kDetergent{"detergentslim",
                                         "GlueBottel",
                                         2.99,
-                                        "linear",
+                                        Ease::Linear,
                                         DragKind::Clear,
                                         true,
                                         0.5,
                                         BeaterHolder::Manager,
-                                        "easeOutElastic",
+                                        Ease::OutElastic,
                                         "goodwork",
                                         {"BowlGlue", "Bowlslain", ""},
                                         EndParticles::PlayPt2,
@@ -90,12 +92,12 @@ inline constexpr RecipeTable kDetergent{"detergentslim",
 inline constexpr RecipeTable kFloor{"floorslim",
                                     "botel",
                                     3.28347,
-                                    "easeOutElastic",
+                                    Ease::OutElastic,
                                     DragKind::Floor,
                                     false,
                                     1.5,
                                     BeaterHolder::BowlTrigger,
-                                    "easeOutElastic",
+                                    Ease::OutElastic,
                                     "goodwork",
                                     {"bfloor", "bfwater", "bowloil"},
                                     EndParticles::PlayPt2,
