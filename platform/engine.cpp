@@ -7,6 +7,7 @@
 #include "platform/parts.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_library.h"
+#include "platform/scene_names.h"
 #include "platform/store/progress_store.h"
 
 namespace gloop {
@@ -85,6 +86,7 @@ bool Engine::enterScene(const std::string& name) {
   BuiltScene built;
   try {
     built = buildScene(*this, scripts_, assets_, scenes_.source(name), *text);
+    checkNames(*this, built, scenes_.source(name));
   } catch (const SceneError& e) {
     fail(e.what());
     return false;

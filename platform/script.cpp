@@ -1,5 +1,7 @@
 #include "platform/script.h"
 
+#include <stdexcept>
+
 #include "platform/engine.h"
 
 namespace gloop {
@@ -25,5 +27,10 @@ void Script::after(double seconds, std::function<void()> fn) {
 }
 
 void Script::log(std::string_view line) const { engine().log(line); }
+
+void ScriptRegistry::add(const ClassInfo& info) {
+  if (!classes_.emplace(info.name, &info).second)
+    throw std::logic_error("the script class \"" + info.name + "\" is registered twice");
+}
 
 }  // namespace gloop

@@ -4,6 +4,7 @@
 // describes itself once (methods and fields), so a scene can be checked
 // against it when it loads, before any child taps anything.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,10 +36,26 @@ struct MethodInfo {
   bool takesInt = false;
 };
 
+// A method called by name on the scripts of an object found by name.
+struct NamedCall {
+  std::string object;
+  std::string method;
+};
+
+// What a class reaches by name at run time, declared so that a scene using it is
+// checked when it loads (a name the scene lacks fails the load, not a later tap).
+struct Reaches {
+  std::vector<std::string> objects;
+  std::vector<std::string> tags;
+  std::vector<std::string> ownMethods;  // delayed calls and tween completions of its own methods
+  std::vector<NamedCall> calls;         // methods of other objects' scripts
+};
+
 struct ClassInfo {
   std::string name;
   std::map<std::string, MethodInfo, std::less<>> methods;
   std::map<std::string, FieldInfo, std::less<>> fields;
+  Reaches reaches;
   bool takesPress = false;
   std::function<std::unique_ptr<Script>()> make;
 };
@@ -75,6 +92,25 @@ class Describe {
   Describe& method(const std::string& name, void (T::*m)(int)) {
     ci_.methods[name] = {[m](Script& s, std::optional<int> a) { (static_cast<T&>(s).*m)(a.value_or(0)); },
                          true};
+    return *this;
+  }
+  // Objects found by exact name (find, lookups), from the scene or kept ones.
+  Describe& reaches(std::initializer_list<std::string_view> objects) {
+    for (auto o : objects) ci_.reaches.objects.emplace_back(o);
+    return *this;
+  }
+  Describe& reachesTag(std::string_view tag) {
+    ci_.reaches.tags.emplace_back(tag);
+    return *this;
+  }
+  // Own methods called by name later: invoke(), tween completions by name.
+  Describe& invokes(std::initializer_list<std::string_view> methods) {
+    for (auto m : methods) ci_.reaches.ownMethods.emplace_back(m);
+    return *this;
+  }
+  // A method called by name on an object's scripts (a tween completion on another object).
+  Describe& calls(std::string_view object, std::string_view method) {
+    ci_.reaches.calls.push_back({std::string(object), std::string(method)});
     return *this;
   }
   template <class F>
@@ -133,10 +169,12 @@ class ScriptOf : public Script {
 // Script classes by name, for scene files.
 class ScriptRegistry {
  public:
+  // Throws std::logic_error when the name is taken: a scene could not say which it means.
   template <class T>
   void add() {
-    classes_[std::string(T::kType)] = &T::info();
+    add(T::info());
   }
+  void add(const ClassInfo& info);
   const ClassInfo* find(std::string_view name) const {
     auto it = classes_.find(name);
     return it == classes_.end() ? nullptr : it->second;

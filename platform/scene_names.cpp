@@ -1,0 +1,72 @@
+#include "platform/scene_names.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/scene_builder.h"
+#include "platform/script.h"
+
+namespace gloop {
+
+namespace {
+
+std::string pathOf(const GameObject& o) {
+  return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
+class Names {
+ public:
+  Names(const Engine& e, const BuiltScene& s) : engine_(e), scene_(s) {}
+
+  const GameObject* object(const std::string& name) const {
+    for (const auto& o : scene_.objects)
+      if (o->name() == name) return o.get();
+    return engine_.find(name);
+  }
+  bool tag(const std::string& tag) const {
+    return std::any_of(scene_.objects.begin(), scene_.objects.end(),
+                       [&](const auto& o) { return o->tag() == tag; }) ||
+           engine_.findWithTag(tag) != nullptr;
+  }
+
+ private:
+  const Engine& engine_;
+  const BuiltScene& scene_;
+};
+
+bool hasMethod(const GameObject& o, const std::string& method) {
+  for (Script* s : o.getAll<Script>())
+    if (s->hasMethod(method)) return true;
+  return false;
+}
+
+}  // namespace
+
+void checkNames(const Engine& engine, const BuiltScene& scene, std::string_view source) {
+  Names names(engine, scene);
+  for (const auto& o : scene.objects) {
+    for (Script* s : o->getAll<Script>()) {
+      const ClassInfo& ci = s->classInfo();
+      const Reaches& r = ci.reaches;
+      auto fail = [&](const std::string& what) {
+        throw SceneError(std::string(source) + ": object \"" + pathOf(*o) + "\": " + ci.name + " " + what);
+      };
+      for (const auto& name : r.objects)
+        if (!names.object(name)) fail("reaches an object \"" + name + "\" that the scene does not have");
+      for (const auto& tag : r.tags)
+        if (!names.tag(tag)) fail("reaches the tag \"" + tag + "\" that no object of the scene has");
+      for (const auto& m : r.ownMethods)
+        if (!s->hasMethod(m)) fail("calls \"" + m + "\" later, which is not one of its methods");
+      for (const auto& c : r.calls) {
+        const GameObject* target = names.object(c.object);
+        if (!target)
+          fail("calls \"" + c.method + "\" on an object \"" + c.object + "\" that the scene does not have");
+        if (!hasMethod(*target, c.method))
+          fail("calls \"" + c.method + "\" on \"" + c.object + "\", which no script there has");
+      }
+    }
+  }
+}
+
+}  // namespace gloop
