@@ -5,6 +5,7 @@
 #include "components/effects.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/portable_math.h"
 
 namespace gloop {
 
@@ -24,13 +25,13 @@ void RotateAxix::onPress() {
   log("123");
   Vec2 d = fromObject(gameObject());
   Vec2 r = gameObject().right();
-  baseAngle = static_cast<float>(std::atan2(d.y, d.x) * kDeg - std::atan2(r.y, r.x) * kDeg);
+  baseAngle = static_cast<float>(portable::atan2(d.y, d.x) * kDeg - portable::atan2(r.y, r.x) * kDeg);
 }
 
 void RotateAxix::onDrag() {
   Vec2 d = fromObject(gameObject());
   Vec3 e = gameObject().euler();
-  gameObject().setEuler({e.x, e.y, std::atan2(d.y, d.x) * kDeg - baseAngle});
+  gameObject().setEuler({e.x, e.y, portable::atan2(d.y, d.x) * kDeg - baseAngle});
 }
 
 void bgScrollling::describe(Describe<bgScrollling>& d) {

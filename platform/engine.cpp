@@ -5,6 +5,7 @@
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/parts.h"
+#include "platform/random.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_library.h"
 #include "platform/scene_names.h"
@@ -214,12 +215,9 @@ GameObject* Engine::keeper(std::string_view kind) const {
   return it->second;
 }
 
-double Engine::random01() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+double Engine::random01() { return drawUnit(rng_); }
 
-int Engine::randomRange(int lo, int hiExclusive) {
-  if (hiExclusive <= lo) return lo;
-  return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng_);
-}
+int Engine::randomRange(int lo, int hiExclusive) { return drawBelow(rng_, lo, hiExclusive); }
 
 void Engine::quit() {
   if (quit_) return;

@@ -2,6 +2,8 @@
 // Small value types shared by the engine and the scripts.
 #include <cmath>
 
+#include "platform/portable_math.h"
+
 namespace gloop {
 
 struct Vec2 {
@@ -45,7 +47,7 @@ struct Affine {
   }
   static Affine trs(Vec2 t, double degrees, Vec2 s) {
     double r = degrees * kDegToRad;
-    double cs = std::cos(r), sn = std::sin(r);
+    double cs = portable::cos(r), sn = portable::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
   }
   static constexpr double kDegToRad = 3.14159265358979323846 / 180.0;

@@ -108,12 +108,12 @@ Vec3 GameObject::lossyScale() const {
 
 Vec2 GameObject::right() const {
   double r = euler().z * Affine::kDegToRad;
-  return {std::cos(r), std::sin(r)};
+  return {portable::cos(r), portable::sin(r)};
 }
 
 Vec2 GameObject::up() const {
   double r = euler().z * Affine::kDegToRad;
-  return {-std::sin(r), std::cos(r)};
+  return {-portable::sin(r), portable::cos(r)};
 }
 
 void GameObject::translateSelf(Vec3 d) {

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/portable_math.h"
+
 namespace gloop::ease {
 namespace {
 
@@ -12,14 +14,14 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kBack = 1.70158;  // about 10% overshoot
 constexpr double kElasticPeriod = 0.3;
 
-double pow2(double e) { return std::exp2(e); }
+double pow2(double e) { return portable::exp2(e); }
 
 // Penner's elastic with amplitude 1: the phase shift is a quarter period.
 double elasticOut(double t, double period) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   double s = period / 4;
-  return pow2(-10 * t) * std::sin((t - s) * (2 * kPi) / period) + 1;
+  return pow2(-10 * t) * portable::sin((t - s) * (2 * kPi) / period) + 1;
 }
 
 }  // namespace
@@ -28,12 +30,13 @@ double linear(double t) { return t; }
 
 double spring(double t) {
   t = std::clamp(t, 0.0, 1.0);
-  return (std::sin(t * kPi * (0.2 + 2.5 * t * t * t)) * std::pow(1 - t, 2.2) + t) * (1 + 1.2 * (1 - t));
+  return (portable::sin(t * kPi * (0.2 + 2.5 * t * t * t)) * portable::pow(1 - t, 2.2) + t) *
+         (1 + 1.2 * (1 - t));
 }
 
 double punch(double t) {
   if (t <= 0 || t >= 1) return 0;
-  return pow2(-10 * t) * std::sin(2 * kPi * t / kElasticPeriod);
+  return pow2(-10 * t) * portable::sin(2 * kPi * t / kElasticPeriod);
 }
 
 double easeInQuad(double t) { return t * t; }
@@ -81,9 +84,9 @@ double easeInOutQuint(double t) {
   return 0.5 * (t * t * t * t * t + 2);
 }
 
-double easeInSine(double t) { return 1 - std::cos(t * kPi / 2); }
-double easeOutSine(double t) { return std::sin(t * kPi / 2); }
-double easeInOutSine(double t) { return -0.5 * (std::cos(kPi * t) - 1); }
+double easeInSine(double t) { return 1 - portable::cos(t * kPi / 2); }
+double easeOutSine(double t) { return portable::sin(t * kPi / 2); }
+double easeInOutSine(double t) { return -0.5 * (portable::cos(kPi * t) - 1); }
 
 // The exponential curves are pinned at their ends: the bare formula misses 0 or 1 by 2^-10.
 double easeInExpo(double t) { return t <= 0 ? 0 : pow2(10 * (t - 1)); }

@@ -10,7 +10,8 @@
 namespace gloop {
 
 std::string formatNumber(double v, int decimals) {
-  double scale = std::pow(10.0, decimals);
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
   double r = std::round(v * scale) / scale;
   if (r == 0) r = 0;  // no "-0"
   char buf[64];

@@ -1,5 +1,6 @@
-// gloop-check SCENARIO --assets DIR --source DIR: plays the scenario headless and
-// checks the expectations written in it. On failure prints them and the output.
+// gloop-check SCENARIO --assets DIR --source DIR [--output FILE]: plays the scenario
+// headless and checks the expectations written in it. On failure prints them and
+// the output. --output keeps what the run printed, so that two builds can be compared.
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,17 +12,19 @@
 #include "tools/scenario_check/expectations.h"
 
 int main(int argc, char** argv) {
-  std::string file, assets, source = ".";
+  std::string file, assets, source = ".", output;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--assets" && i + 1 < argc)
       assets = argv[++i];
     else if (a == "--source" && i + 1 < argc)
       source = argv[++i];
+    else if (a == "--output" && i + 1 < argc)
+      output = argv[++i];
     else if (file.empty())
       file = a;
     else {
-      std::cerr << "usage: gloop-check SCENARIO --assets DIR [--source DIR]\n";
+      std::cerr << "usage: gloop-check SCENARIO --assets DIR [--source DIR] [--output FILE]\n";
       return 2;
     }
   }
@@ -50,6 +53,14 @@ int main(int argc, char** argv) {
     gloop::ScenarioRunner runner(scenario, options, out);
     int status = runner.run();
     if (!tmp.empty()) std::filesystem::remove_all(tmp);
+    if (!output.empty()) {
+      std::ofstream keep(output, std::ios::binary);
+      keep << out.str();
+      if (!keep.flush()) {
+        std::cerr << "gloop-check: cannot write " << output << "\n";
+        return 2;
+      }
+    }
     auto failures = gloop::check(expect, out.str(), status);
     if (failures.empty()) {
       std::cout << file << ": " << expect.items.size() << " expectations hold\n";
