@@ -13,13 +13,14 @@
 #include <string>
 #include <thread>
 
-#include "game/session.h"
+#include "game/register.h"
 #include "platform/backend/sdl/sdl_events.h"
 #include "platform/backend/sdl/sdl_host.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/backend/shared/openal_audio.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
+#include "platform/session.h"
 #include "platform/store/file_medium.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario/scenario.h"
@@ -156,7 +157,7 @@ int playScenario(const Args& args, Screen& screen, gloop::OpenAlAudio& audio, gl
       ++shotFailures;
     }
   };
-  gloop::ScenarioRunner runner(scenario, options, std::cout, hooks);
+  gloop::ScenarioRunner runner(scenario, options, gloop::gloopGame(), std::cout, hooks);
   int status = runner.run();
   return status != 0 ? status : shotFailures ? 1 : 0;
 }
@@ -168,7 +169,7 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
   options.storePath = args.store ? *args.store : defaultStorePath();
   options.headless = false;  // the interstitial card waits for a tap
   options.checkAssets = true;
-  gloop::GameSession session(options, host);
+  gloop::GameSession session(options, gloop::gloopGame(), host);
   session.out().add(&audio);
   session.out().add(&host);
   session.start();

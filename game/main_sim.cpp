@@ -4,7 +4,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/session.h"
+#include "game/register.h"
+#include "platform/session.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario/scenario.h"
 
@@ -52,6 +53,6 @@ int main(int argc, char** argv) {
     std::cerr << "gloop-sim: " << (file == "-" ? "<stdin>" : file) << ": " << e.what() << "\n";
     return 2;
   }
-  gloop::ScenarioRunner runner(scenario, options, std::cout);
+  gloop::ScenarioRunner runner(scenario, options, gloop::gloopGame(), std::cout);
   return runner.run();
 }

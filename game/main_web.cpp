@@ -8,12 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "game/session.h"
+#include "game/register.h"
 #include "platform/backend/shared/openal_audio.h"
 #include "platform/backend/web/local_storage_medium.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
+#include "platform/session.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario/scenario.h"
 
@@ -55,7 +56,8 @@ class WebGame {
         std::cerr << "gloop: " << e.what() << std::endl;
       }
     };
-    runner_ = std::make_unique<gloop::ScenarioRunner>(scenario_, options, std::cout, hooks);
+    runner_ =
+        std::make_unique<gloop::ScenarioRunner>(scenario_, options, gloop::gloopGame(), std::cout, hooks);
     int status = runner_->run();
     if (runner_->session().engine().failed()) return status;
     session_ = &runner_->session();
@@ -68,7 +70,7 @@ class WebGame {
     options.assetsDir = kAssets;
     options.headless = false;  // the interstitial card waits for a tap
     options.storeMedium = [] { return std::make_unique<gloop::LocalStorageMedium>(); };
-    own_ = std::make_unique<gloop::GameSession>(options, page_);
+    own_ = std::make_unique<gloop::GameSession>(options, gloop::gloopGame(), page_);
     session_ = own_.get();
     session_->out().add(&audio_);
     session_->out().add(&page_);

@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "components/game_manager.h"
 #include "components/register.h"
 #include "finishing/register.h"
 #include "game/demo/demo_scripts.h"
@@ -14,6 +15,19 @@ void registerGame(ScriptRegistry& r) {
   registerRecipes(r);
   registerFinishing(r);
   demo::registerDemo(r);
+}
+
+namespace {
+class GloopGame : public GameScripts {
+ public:
+  void registerScripts(ScriptRegistry& registry) const override { registerGame(registry); }
+  std::unique_ptr<SessionState> newRunState() const override { return std::make_unique<GameManager>(); }
+};
+}  // namespace
+
+const GameScripts& gloopGame() {
+  static const GloopGame game;
+  return game;
 }
 
 }  // namespace gloop

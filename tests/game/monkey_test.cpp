@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "game/session.h"
+#include "game/register.h"
 #include "platform/backend/headless/headless_host.h"
 #include "platform/parts.h"
+#include "platform/session.h"
 #include "tools/scenario/printer.h"
 
 namespace gloop {
@@ -256,7 +257,7 @@ Outcome play(const Case& c) {
   JsonLinePrinter printer(printed, [&] { return static_cast<double>(frames) / kFps; });
   FlowWatch watch;
   try {
-    GameSession session(options, host);
+    GameSession session(options, gloopGame(), host);
     for (const auto& [key, value] : stores().at(c.store)) session.store().set(key, value);
     session.out().add(&printer);
     session.out().add(&watch);
@@ -290,7 +291,7 @@ TEST(Monkey, KnowsWhereEverySceneOfTheBuildListLeads) {
   HeadlessHost host;
   SessionOptions options;
   options.assetsDir = std::string(GLOOP_BINARY_DIR) + "/assets";
-  GameSession session(options, host);
+  GameSession session(options, gloopGame(), host);
   ASSERT_FALSE(session.scenes().buildList().empty());
   for (const std::string& scene : session.scenes().buildList())
     EXPECT_TRUE(sceneFlow().count(scene)) << scene;

@@ -2,8 +2,9 @@
 // handlers, references, art and sounds all check out.
 #include <gtest/gtest.h>
 
-#include "game/session.h"
+#include "game/register.h"
 #include "platform/backend/headless/headless_host.h"
+#include "platform/session.h"
 
 namespace gloop {
 namespace {
@@ -12,7 +13,7 @@ TEST(ShippedScenes, EverySceneLoadsAgainstTheBuiltAssets) {
   HeadlessHost host;
   SessionOptions options;
   options.assetsDir = std::string(GLOOP_BINARY_DIR) + "/assets";
-  GameSession session(options, host);
+  GameSession session(options, gloopGame(), host);
   ASSERT_NE(session.assets(), nullptr) << "no asset manifest in " << options.assetsDir;
   ASSERT_FALSE(session.scenes().buildList().empty());
   EXPECT_EQ(session.scenes().buildList().front(), "mainmenu");

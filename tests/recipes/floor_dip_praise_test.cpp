@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/register.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario/scenario.h"
 
@@ -42,7 +43,7 @@ std::vector<std::string> praiseAtDip(unsigned seed) {
   SessionOptions options;
   options.assetsDir = std::string(GLOOP_BINARY_DIR) + "/assets";
   std::ostringstream out;
-  ScenarioRunner runner(scenario, options, out);
+  ScenarioRunner runner(scenario, options, gloopGame(), out);
   EXPECT_EQ(runner.run(), 0) << out.str();
 
   std::vector<std::string> voices;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/register.h"
 #include "platform/parts.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
@@ -101,7 +102,7 @@ TEST(Leftovers, NothingParkedOffScreenShowsOnAnyScreenShape) {
         rests = std::move(next);
       };
       std::ostringstream out;
-      ScenarioRunner runner(scenario, builtAssets(), out, hooks);
+      ScenarioRunner runner(scenario, builtAssets(), gloopGame(), out, hooks);
       EXPECT_EQ(runner.run(), 0) << tag;
     }
   }
@@ -130,7 +131,7 @@ TEST(Leftovers, SprayIsGoneWithItsCan) {
     (canGone ? mistAfterCan : mistWhileSpraying) += quads.quads();
   };
   std::ostringstream out;
-  ScenarioRunner runner(scenario, builtAssets(), out, hooks);
+  ScenarioRunner runner(scenario, builtAssets(), gloopGame(), out, hooks);
   ASSERT_EQ(runner.run(), 0) << out.str();
   EXPECT_TRUE(canGone);
   EXPECT_GT(mistWhileSpraying, 0u);

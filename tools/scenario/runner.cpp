@@ -23,10 +23,11 @@ GameObject* findPath(Engine& e, const std::string& path) {
 }
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(const Scenario& scenario, SessionOptions options, std::ostream& out,
-                               RunnerHooks hooks)
+ScenarioRunner::ScenarioRunner(const Scenario& scenario, SessionOptions options, const GameScripts& game,
+                               std::ostream& out, RunnerHooks hooks)
     : scenario_(scenario),
       options_(std::move(options)),
+      game_(game),
       out_(out),
       hooks_(std::move(hooks)),
       printer_(out, [this] { return time(); }) {}
@@ -44,7 +45,7 @@ int ScenarioRunner::run() {
   options_.adsReady = scenario_.adsReady;
   host_.network = scenario_.network;
   try {
-    session_ = std::make_unique<GameSession>(options_, host_);
+    session_ = std::make_unique<GameSession>(options_, game_, host_);
   } catch (const std::exception& e) {
     fault(e.what());
     return status_;

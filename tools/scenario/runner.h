@@ -1,13 +1,15 @@
 #pragma once
-// Plays a scenario on the game at a fixed frame rate and prints what happens.
-// The windowed game uses the same runner with hooks to draw and take shots.
+// Plays a scenario on a game at a fixed frame rate and prints what happens. The
+// game comes in as its GameScripts (the programs in game/ hand the runner the
+// game's); the windowed game uses the same runner with hooks to draw and take shots.
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "game/session.h"
 #include "platform/backend/headless/headless_host.h"
+#include "platform/game_scripts.h"
+#include "platform/session.h"
 #include "tools/scenario/printer.h"
 #include "tools/scenario/scenario.h"
 
@@ -23,7 +25,8 @@ struct RunnerHooks {
 class ScenarioRunner {
  public:
   // `options` gives the assets and the store file; the scenario sets the rest.
-  ScenarioRunner(const Scenario& scenario, SessionOptions options, std::ostream& out, RunnerHooks hooks = {});
+  ScenarioRunner(const Scenario& scenario, SessionOptions options, const GameScripts& game, std::ostream& out,
+                 RunnerHooks hooks = {});
   ~ScenarioRunner();
   // 0 when the scenario ran to its end (or the game quit), 1 on a fault at run time.
   int run();
@@ -41,6 +44,7 @@ class ScenarioRunner {
 
   const Scenario& scenario_;
   SessionOptions options_;
+  const GameScripts& game_;
   std::ostream& out_;
   RunnerHooks hooks_;
   HeadlessHost host_;

@@ -1,17 +1,18 @@
 #pragma once
-// One run of the game with everything it needs: settings, scenes, assets, the
-// progress store, the advertising SDK and the engine. A relaunch keeps the
-// store and starts everything else afresh, as a new process would.
+// One run of a game with everything it needs: settings, scenes, assets, the
+// progress store, the advertising SDK and the engine; the game's scripts come
+// from the GameScripts it is given. A relaunch keeps the store and starts
+// everything else afresh, as a new process would.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "components/game_manager.h"
 #include "platform/ads/stand_in_sdk.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/events.h"
+#include "platform/game_scripts.h"
 #include "platform/scene_library.h"
 #include "platform/script.h"
 #include "platform/settings.h"
@@ -33,7 +34,7 @@ struct SessionOptions {
 class GameSession {
  public:
   // Throws std::runtime_error naming what is missing or broken.
-  GameSession(SessionOptions options, Host& host);
+  GameSession(SessionOptions options, const GameScripts& game, Host& host);
   ~GameSession();
 
   // Starts the game at build index 0 or in `scene`.
@@ -42,7 +43,6 @@ class GameSession {
   void relaunch();
 
   Engine& engine() { return *engine_; }
-  GameManager& state() { return *state_; }
   ProgressStore& store() { return *store_; }
   StandInSdk& sdk() { return *sdk_; }
   // Listeners added here hear every run, across relaunches.
@@ -54,6 +54,7 @@ class GameSession {
  private:
   void makeEngine();
   SessionOptions options_;
+  const GameScripts& game_;
   Host& host_;
   Settings settings_;
   SceneLibrary scenes_;
@@ -62,7 +63,7 @@ class GameSession {
   std::unique_ptr<ProgressStore> store_;
   Broadcast out_;
   std::unique_ptr<StandInSdk> sdk_;
-  std::unique_ptr<GameManager> state_;
+  std::unique_ptr<SessionState> state_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -1,22 +1,22 @@
-#include "game/session.h"
+#include "platform/session.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/register.h"
 #include "platform/store/file_medium.h"
 #include "platform/store/memory_medium.h"
 
 namespace gloop {
 
-GameSession::GameSession(SessionOptions options, Host& host)
+GameSession::GameSession(SessionOptions options, const GameScripts& game, Host& host)
     : options_(std::move(options)),
+      game_(game),
       host_(host),
       settings_(Settings::load(options_.assetsDir + "/settings.json")),
       scenes_(SceneLibrary::fromFolder(options_.assetsDir + "/scenes")) {
   std::string manifest = options_.assetsDir + "/manifest.json";
   if (options_.checkAssets && std::filesystem::exists(manifest)) assets_ = AssetCatalog::load(manifest);
-  registerGame(scripts_);
+  game_.registerScripts(scripts_);
   std::unique_ptr<StoreMedium> medium;
   if (options_.storeMedium)
     medium = options_.storeMedium();
@@ -36,7 +36,7 @@ void GameSession::makeEngine() {
   engine_.reset();
   sdk_ = std::make_unique<StandInSdk>(
       out_, options_.adsReady ? StandInSdk::Mode::Ready : StandInSdk::Mode::Never, options_.headless);
-  state_ = std::make_unique<GameManager>();  // a new run starts the game's counters from zero
+  state_ = game_.newRunState();  // a new run starts the game's counters from zero
   engine_ = std::make_unique<Engine>(EngineSetup{host_, settings_, *store_, *sdk_, scripts_, scenes_,
                                                  assets(), options_.seed, state_.get()});
   engine_->events().add(&out_);

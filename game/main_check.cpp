@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "game/register.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario_check/expectations.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
       options.storePath = (tmp / "progress.txt").string();
     }
     std::ostringstream out;
-    gloop::ScenarioRunner runner(scenario, options, out);
+    gloop::ScenarioRunner runner(scenario, options, gloop::gloopGame(), out);
     int status = runner.run();
     if (!tmp.empty()) std::filesystem::remove_all(tmp);
     if (!output.empty()) {

@@ -1,0 +1,20 @@
+#pragma once
+// What a game brings to the engine: its script classes, by the names its scene
+// files use, and the state each run starts with. Whatever runs the engine (the
+// session, the scenario runner) is handed one and knows no game of its own.
+#include <memory>
+
+#include "platform/script.h"
+#include "platform/session_state.h"
+
+namespace gloop {
+
+class GameScripts {
+ public:
+  virtual ~GameScripts() = default;
+  virtual void registerScripts(ScriptRegistry& registry) const = 0;
+  // Made afresh for every run, so a relaunch starts from zero; null when the game keeps none.
+  virtual std::unique_ptr<SessionState> newRunState() const = 0;
+};
+
+}  // namespace gloop
