@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "game/register.h"
@@ -44,9 +45,10 @@ int main(int argc, char** argv) {
     options.assetsDir = expect.assets ? (std::filesystem::path(source) / *expect.assets).string() : assets;
     std::filesystem::path tmp;
     if (expect.storeFile) {
-      tmp = std::filesystem::temp_directory_path() /
-            ("gloop-check-" + std::to_string(std::hash<std::string>{}(file)) + "-" +
-             std::to_string(::getpid()));
+      tmp =
+          std::filesystem::temp_directory_path() /
+          ("gloop-check-" + std::to_string(std::hash<std::string>{}(file)) + "-" +
+           std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));  // wasm's pid is fixed
       std::filesystem::create_directories(tmp);
       options.storePath = (tmp / "progress.txt").string();
     }

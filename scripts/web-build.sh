@@ -7,4 +7,5 @@ command -v emcc >/dev/null || { echo "web-build: emcc is missing: apt-get instal
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 cmake --preset web >/dev/null
 cmake --build --preset web
-echo "web-build: the page is in build/web/site (serve it with scripts/web-serve.sh)"
+echo "web-build: the page is in build/web/site (serve it with scripts/web-serve.sh);"
+echo "web-build: the wasm simulator is build/web/game/gloop-sim.js (run it with node)"
