@@ -1,7 +1,8 @@
 // gloop-web: the game on the page (WebGL 1, html5.h input, OpenAL, local storage).
 // With `--scenario FILE` (the page passes ?scenario=NAME or ?scenario_text=...)
 // it first plays the scenario, hands each `shot NAME` to the page as PNG bytes
-// (window.gloopShots[NAME]) and then goes on as the game.
+// (window.gloopShots[NAME]) and then goes on as the game. `--debug` (?debug)
+// writes the game's debug log lines to the page's console.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -77,6 +78,8 @@ class WebGame {
     session_->start();
   }
 
+  void debugLog(bool on) { page_.setDebugLog(on); }
+
   void frame() {
     if (!session_ || stopped_) return;
     gloop::Engine& engine = session_->engine();
@@ -129,15 +132,19 @@ void frame(void* game) { static_cast<WebGame*>(game)->frame(); }
 
 int main(int argc, char** argv) {
   std::optional<std::string> scenario;
+  bool debugLog = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--scenario" && i + 1 < argc)
       scenario = argv[++i];
+    else if (arg == "--debug")
+      debugLog = true;
     else
       std::cerr << "gloop: unknown argument " << arg << std::endl;
   }
   try {
     auto* game = new WebGame();  // lives as long as the page
+    game->debugLog(debugLog);
     if (scenario) {
       int status = game->playScenario(*scenario);
       tellPage("scenarioDone", std::to_string(status));

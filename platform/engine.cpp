@@ -267,7 +267,7 @@ void Engine::step(double dt) {
     tweens_.step(dt);
     triggerStep();
     sweep();
-    input_.endFrame();
+    input_.endFrame(dt);
     applyPendingLoad();
   } catch (const std::exception& e) {
     // A script that meets something its scene lacks stops the run with a clear line, not a crash.
@@ -302,19 +302,31 @@ GameObject* Engine::pick(Vec2 world) const {
       if (auto* s = p->get<Sprite>()) return s->order;
     return 0;
   };
+  bool bestExact = false;
   for (GameObject* o : objects()) {
     if (!o->activeInHierarchy()) continue;
-    bool hit = false;
-    if (auto* box = o->get<BoxCollider>(); box && box->live() && box->contains(world)) hit = true;
-    if (auto* b = o->get<TapButton>(); b && b->size && b->live() && b->hit(world)) hit = true;
+    // Hit areas are grown to a finger's size; where grown areas meet, one hit
+    // right on its box wins over one only in the margin.
+    bool hit = false, exact = false;
+    if (auto* box = o->get<BoxCollider>(); box && box->live() && box->touches(world)) {
+      hit = true;
+      exact = box->contains(world);
+    }
+    if (auto* b = o->get<TapButton>(); b && b->size && b->live() && b->hit(world)) {
+      hit = true;
+      exact = exact || b->hitExactly(world);
+    }
     if (!hit) continue;
     GameObject* taker = takerOf(o);
     if (!taker) continue;  // a box that takes no presses never swallows a tap
     int order = orderOf(o);
-    if (!best || order > bestOrder || (order == bestOrder && o->serial() > bestSerial)) {
+    bool better = !best || order > bestOrder ||
+                  (order == bestOrder && (exact != bestExact ? exact : o->serial() > bestSerial));
+    if (better) {
       best = taker;
       bestOrder = order;
       bestSerial = o->serial();
+      bestExact = exact;
     }
   }
   return best;

@@ -29,7 +29,27 @@ void Input::keyDown(Key k) {
   if (held_.insert(k).second) pressedNow_.insert(k);
 }
 
-void Input::keyUp(Key k) { held_.erase(k); }
+void Input::keyUp(Key k) {
+  held_.erase(k);
+  backLeft_ = 0;
+}
+
+void Input::back(Key k) {
+  held_.erase(k);  // a second gesture during the first is a new press
+  keyDown(k);
+  backLeft_ = kBackHold;
+}
+
+void Input::endFrame(double dt) {
+  pressedNow_.clear();
+  if (backLeft_ > 0) {
+    backLeft_ -= dt;
+    if (backLeft_ <= 1e-9) {
+      backLeft_ = 0;
+      held_.erase(Key::Escape);
+    }
+  }
+}
 
 Input::Edges Input::takeEdges() {
   Edges e = edges_;

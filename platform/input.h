@@ -17,6 +17,11 @@ class Input {
   void pointerUp(int finger, Vec2 world);
   void keyDown(Key k);
   void keyUp(Key k);
+  // A back gesture arrives as one event, not as a key held and let go: it counts
+  // as the key pressed now and held for kBackHold seconds of game time, long
+  // enough for everything a held back key does (the exit dialog's slide).
+  void back(Key k);
+  static constexpr double kBackHold = 0.5;
 
   // Read by scripts.
   bool keyHeld(Key k) const { return held_.count(k) != 0; }
@@ -31,13 +36,15 @@ class Input {
     Vec2 pressAt{}, releaseAt{};
   };
   Edges takeEdges();
-  void endFrame() { pressedNow_.clear(); }
+  // End of a frame of dt seconds: a back gesture's hold runs down.
+  void endFrame(double dt);
 
  private:
   int finger_ = -1;
   Vec2 pointer_{};
   Edges edges_;
   std::set<Key> held_, pressedNow_;
+  double backLeft_ = 0;  // seconds the back gesture still holds Escape
 };
 
 }  // namespace gloop

@@ -44,6 +44,20 @@ bool BoxCollider::contains(Vec2 world) const {
   return std::abs(local.x - offset.x) <= size.x / 2 && std::abs(local.y - offset.y) <= size.y / 2;
 }
 
+bool touchBoxHolds(const Affine& m, Vec2 offset, Vec2 size, Vec2 world) {
+  // The world length of one local unit along each axis (scale, never rotation).
+  double ux = std::hypot(m.a, m.b), uy = std::hypot(m.c, m.d);
+  if (m.a * m.d - m.b * m.c == 0) return false;  // shrunk to nothing: no target at all
+  Vec2 local = m.inverse().apply(world);
+  double hx = std::max(std::abs(size.x) / 2, ux > 0 ? kMinTouchSize / 2 / ux : 0.0);
+  double hy = std::max(std::abs(size.y) / 2, uy > 0 ? kMinTouchSize / 2 / uy : 0.0);
+  return std::abs(local.x - offset.x) <= hx && std::abs(local.y - offset.y) <= hy;
+}
+
+bool BoxCollider::touches(Vec2 world) const {
+  return touchBoxHolds(gameObject().worldMatrix(), offset, size, world);
+}
+
 namespace {
 // Separating axis test for two convex quads.
 bool separated(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
@@ -72,6 +86,12 @@ bool separated(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
 bool BoxCollider::overlaps(const BoxCollider& other) const { return !separated(corners(), other.corners()); }
 
 bool TapButton::hit(Vec2 world) const {
+  if (size) return touchBoxHolds(gameObject().worldMatrix(), {}, *size, world);
+  if (auto* box = gameObject().get<BoxCollider>()) return box->touches(world);
+  return false;
+}
+
+bool TapButton::hitExactly(Vec2 world) const {
   if (size) {
     Vec2 local = gameObject().worldMatrix().inverse().apply(world);
     return std::abs(local.x) <= size->x / 2 && std::abs(local.y) <= size->y / 2;

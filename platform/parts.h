@@ -66,8 +66,19 @@ class BoxCollider : public Component {
   std::vector<Vec2> corners() const;
   Vec2 worldCentre() const;
   bool contains(Vec2 world) const;
+  // The box as a finger's target: at least kMinTouchSize across each way,
+  // about the same centre. Trigger contacts keep the box's own size.
+  bool touches(Vec2 world) const;
   bool overlaps(const BoxCollider& other) const;
 };
+
+// The least a tappable or draggable thing measures for a finger, in world
+// units: 48 CSS px (about 9 mm) on a 390 px tall phone is 0.74 units.
+inline constexpr double kMinTouchSize = 0.8;
+
+// Whether a box of `size` about `offset` in the local space of `m`, grown to a
+// finger's size, holds the world point.
+bool touchBoxHolds(const Affine& m, Vec2 offset, Vec2 size, Vec2 world);
 
 // Calls a named handler on the target's scripts when tapped (press and release on it).
 class TapButton : public Component {
@@ -80,8 +91,11 @@ class TapButton : public Component {
   bool takesPress() const override { return true; }
   void onPress() override { pressed_ = true; }
   void onRelease() override;
-  // The world-space hit test, by the button's own size or the object's collider.
+  // The world-space hit test, by the button's own size or the object's
+  // collider, grown to a finger's size.
   bool hit(Vec2 world) const;
+  // The same without the growing: a press right on it.
+  bool hitExactly(Vec2 world) const;
   void fire();
 
  private:

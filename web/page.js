@@ -1,5 +1,6 @@
 // Starts the game on the page: reads ?scenario=NAME (scenarios/NAME.scenario)
-// or ?scenario_text=..., then loads the data and the code. What the game tells
+// or ?scenario_text=..., and ?debug (the game's debug log in the console), then
+// loads the data and the code. What the game tells
 // the page arrives in gloopEvent; tests read window.gloop.
 "use strict";
 
@@ -25,9 +26,18 @@ window.gloopEvent = function (what, text) {
   }
 };
 
+// The exit dialog's yes: back out of the game's history entry and the page's
+// own, to whatever came before (an installed app closes so). With nothing
+// before it, or a browser that stays, the page says goodbye.
 window.gloopQuit = function () {
-  document.getElementById("canvas").hidden = true;
-  document.getElementById("bye").hidden = false;
+  gloop.leaving = true;
+  const steps = history.state && history.state.gloop ? 2 : 1;
+  if (history.length > steps) history.go(-steps);
+  setTimeout(() => {
+    if (window.matchMedia && matchMedia("(display-mode: standalone)").matches) window.close();
+    document.getElementById("canvas").hidden = true;
+    document.getElementById("bye").hidden = false;
+  }, 600);
 };
 document.getElementById("again").addEventListener("click", () => location.reload());
 
@@ -57,7 +67,7 @@ async function start() {
   const scenario = await scenarioText(params);
   window.Module = {
     canvas: document.getElementById("canvas"),
-    arguments: scenario === null ? [] : ["--scenario", "/scenario.txt"],
+    arguments: (scenario === null ? [] : ["--scenario", "/scenario.txt"]).concat(params.has("debug") ? ["--debug"] : []),
     preRun: [
       () => {
         if (scenario !== null) window.Module.FS.writeFile("/scenario.txt", scenario);

@@ -117,6 +117,50 @@ TEST_F(EngineTest, DragRunsEveryHeldFrameAndARemovedTakerGetsNoRelease) {
   EXPECT_EQ(calls(), (std::vector<std::string>{"Item: press"}));
 }
 
+TEST_F(EngineTest, ATakerAddedToTheHeldItemIsPressedByTheFingerStillOnIt) {
+  GameObject& item = box("Spoon", {0, 0}, 1);
+  item.add<Grabber>();
+  f.press({0, 0});
+  item.remove(item.get<Grabber>());  // dropped into a trigger: the finger stays down
+  f.frames(1);
+  auto* again = item.add<Grabber>();  // draggable again while still held
+  f.moveTo({1, 0});
+  f.moveTo({2, 0});
+  f.release({2, 0});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"Spoon: press", "Spoon: press", "Spoon: release"}));
+  EXPECT_EQ(again->drags, 2);  // pressed and dragged on the first move, as the finger goes
+  // Added after the finger is up: nothing presses it.
+  calls().clear();
+  item.remove(again);
+  f.frames(1);
+  item.add<Grabber>();
+  f.frames(2);
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(EngineTest, ABackGestureHoldsEscapeLongEnoughToBeSeenHeld) {
+  Input& in = f.engine->input();
+  // Down and up before one frame (what a page gets from its back gesture): never seen held.
+  in.keyDown(Key::Escape);
+  in.keyUp(Key::Escape);
+  EXPECT_FALSE(in.keyHeld(Key::Escape));
+  f.frames(1);
+  in.back(Key::Escape);
+  EXPECT_TRUE(in.keyPressedThisFrame(Key::Escape));
+  int heldFrames = 0;
+  for (int i = 0; i < 60; ++i) {
+    if (in.keyHeld(Key::Escape)) ++heldFrames;
+    f.frames(1);
+  }
+  EXPECT_EQ(heldFrames, 30);  // 0.5 s at 60 frames a second
+  EXPECT_FALSE(in.keyPressedThisFrame(Key::Escape));
+  // A second gesture while the first still holds is a press of its own.
+  in.back(Key::Escape);
+  f.frames(10);
+  in.back(Key::Escape);
+  EXPECT_TRUE(in.keyPressedThisFrame(Key::Escape));
+}
+
 TEST_F(EngineTest, WithMultiTouchOffASecondFingerIsIgnored) {
   GameObject& a = box("A", {0, 0}, 1);
   a.add<Grabber>();

@@ -166,7 +166,10 @@ bool ScenarioRunner::command(const Command& c) {
       in->keyDown(Key::Escape);
     else if (a[1] == "up")
       in->keyUp(Key::Escape);
-    else {
+    else if (a[1] == "back") {
+      in->back(Key::Escape);
+      return frame();
+    } else {
       in->keyDown(Key::Escape);
       if (!frame()) return false;
       session_->engine().input().keyUp(Key::Escape);

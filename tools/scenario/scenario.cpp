@@ -103,8 +103,8 @@ Scenario parseScenario(std::istream& in) {
     } else if (v == "key") {
       after(), need(2, 2);
       if (a[0] != "escape") throw ScenarioError(lineNo, "the only key is escape");
-      if (a[1] != "down" && a[1] != "up" && a[1] != "press")
-        throw ScenarioError(lineNo, "key takes down, up or press");
+      if (a[1] != "down" && a[1] != "up" && a[1] != "press" && a[1] != "back")
+        throw ScenarioError(lineNo, "key takes down, up, press or back");
       sc.commands.push_back(c);
     } else if (v == "dump") {
       after();

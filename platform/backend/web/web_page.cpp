@@ -72,12 +72,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }  // namespace gloop
 
 // The back gesture: the page keeps one history entry pushed and turns its
-// popstate into an Escape press.
+// popstate into the back key, pressed and held for a moment (a popstate has no
+// key-up of its own to wait for).
 extern "C" EMSCRIPTEN_KEEPALIVE void gloop_back() {
-  if (gloop::WebPage* page = gloop::WebPage::current()) {
-    page->push({gloop::WebPage::Kind::KeyDown, 0, 0, 0});
-    page->push({gloop::WebPage::Kind::KeyUp, 0, 0, 0});
-  }
+  if (gloop::WebPage* page = gloop::WebPage::current()) page->push({gloop::WebPage::Kind::Back, 0, 0, 0});
 }
 
 namespace gloop {
@@ -112,6 +110,7 @@ WebPage::WebPage(std::string canvas) : canvas_(std::move(canvas)) {
   EM_ASM({
     window.addEventListener(
         "popstate", function() {
+          if (window.gloop && window.gloop.leaving) return;  // the exit dialog's yes is on its way out
           Module["_gloop_back"]();
           history.pushState({gloop : 1}, "");
         });
@@ -167,6 +166,8 @@ void WebPage::drain(Input& input, const Camera& camera, AdsSdk* ads) {
       input.keyDown(Key::Escape);
     else if (e.kind == Kind::KeyUp)
       input.keyUp(Key::Escape);
+    else if (e.kind == Kind::Back)
+      input.back(Key::Escape);
     else
       pointer(e.kind, e.finger, camera.screenToWorld({e.x * sx, e.y * sy}), input, ads);
   }
@@ -253,11 +254,13 @@ void WebPage::onCursorVisible(bool visible) {
       canvas_.c_str(), visible ? 1 : 0);
 }
 
-void WebPage::onLog(std::string_view line) { std::cout << "[log] " << line << std::endl; }
+void WebPage::onLog(std::string_view line) {
+  if (debugLog_) std::cout << "[log] " << line << std::endl;
+}
 void WebPage::onError(std::string_view text) { std::cerr << "gloop: error: " << text << std::endl; }
 
 void WebPage::onQuit() {
-  // A page cannot close itself: leave it for what came before, or say goodbye.
+  // Leave the page for what came before it (an installed app closes), or say goodbye.
   EM_ASM({
     if (window.gloopQuit) window.gloopQuit();
   });

@@ -44,7 +44,7 @@ class WebPage : public Host, public Listener {
   void onQuit() override;
 
   // Called from the page's scripts and html5.h callbacks.
-  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp, Back };
   struct Event {
     Kind kind;
     int finger;
@@ -58,6 +58,8 @@ class WebPage : public Host, public Listener {
     hidden_ = hidden;
   }
   static WebPage* current() { return current_; }
+  // Debug log lines reach the page's console only when asked for (?debug).
+  void setDebugLog(bool on) { debugLog_ = on; }
 
   // Tells the page's script (window.gloopEvent) what happened: "firstFrame", "fail", ...
   static void tell(const char* what, const std::string& text);
@@ -79,6 +81,7 @@ class WebPage : public Host, public Listener {
   bool historyPushed_ = false;
   bool touchSeen_ = false, askedFullscreen_ = false, lockedOrientation_ = false;
   bool hiddenChanged_ = false, hidden_ = false;
+  bool debugLog_ = false;
   double cssW_ = 1, cssH_ = 1, ratio_ = 1;
 };
 
