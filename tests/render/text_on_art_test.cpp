@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "game/session.h"
+#include "game/register.h"
 #include "platform/backend/headless/headless_host.h"
 #include "platform/parts.h"
 #include "platform/render/camera.h"
+#include "platform/session.h"
 
 namespace gloop {
 namespace {
@@ -59,7 +60,7 @@ TEST(TextOnArt, EveryWordInASceneIsReadableOnThePhone) {
   HeadlessHost host;
   SessionOptions options;
   options.assetsDir = std::string(GLOOP_BINARY_DIR) + "/assets";
-  GameSession session(options, host);
+  GameSession session(options, gloopGame(), host);
   ASSERT_NE(session.assets(), nullptr);
   int checked = 0;
   std::map<std::string, double> smallest;  // "scene object: words" -> caps in CSS px

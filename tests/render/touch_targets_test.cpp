@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/register.h"
 #include "platform/parts.h"
 #include "platform/render/camera.h"
 #include "tools/scenario/runner.h"
@@ -87,7 +88,7 @@ TEST(TouchTargets, EveryButtonAndDraggableItemTakesAFingerOnThePhone) {
       std::ostringstream out;
       SessionOptions options;
       options.assetsDir = std::string(GLOOP_BINARY_DIR) + "/assets";
-      ScenarioRunner runner(scenario, options, out, hooks);
+      ScenarioRunner runner(scenario, options, gloopGame(), out, hooks);
       runner.run();
     }
   }
