@@ -46,7 +46,7 @@ bool BoxCollider::contains(Vec2 world) const {
 
 bool touchBoxHolds(const Affine& m, Vec2 offset, Vec2 size, Vec2 world) {
   // The world length of one local unit along each axis (scale, never rotation).
-  double ux = std::hypot(m.a, m.b), uy = std::hypot(m.c, m.d);
+  double ux = std::sqrt(m.a * m.a + m.b * m.b), uy = std::sqrt(m.c * m.c + m.d * m.d);
   if (m.a * m.d - m.b * m.c == 0) return false;  // shrunk to nothing: no target at all
   Vec2 local = m.inverse().apply(world);
   double hx = std::max(std::abs(size.x) / 2, ux > 0 ? kMinTouchSize / 2 / ux : 0.0);
