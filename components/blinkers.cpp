@@ -30,9 +30,9 @@ void BlinkEffect::start() { hideStep(); }
 
 void BlinkEffect::hideStep() {
   colour(gameObject(), Color::hidden());
-  after(engine().random01(), [this] {
+  after(engine().decorRandom01(), [this] {
     colour(gameObject(), Color::shown());
-    after(engine().random01(), [this] { hideStep(); });
+    after(engine().decorRandom01(), [this] { hideStep(); });
   });
 }
 
@@ -40,9 +40,9 @@ void EyeBlink::start() { offStep(); }
 
 void EyeBlink::offStep() {
   if (auto* s = gameObject().get<Sprite>()) s->setEnabled(false);
-  after(engine().random01(), [this] {
+  after(engine().decorRandom01(), [this] {
     if (auto* s = gameObject().get<Sprite>()) s->setEnabled(true);
-    after(engine().random01(), [this] { offStep(); });
+    after(engine().decorRandom01(), [this] { offStep(); });
   });
 }
 

@@ -25,6 +25,7 @@ Engine::Engine(EngineSetup s)
       scripts_(s.scripts),
       scenes_(s.scenes),
       rng_(s.seed),
+      decorRng_(s.seed ^ 0x9e3779b9u),
       assets_(s.assets),
       state_(s.state) {
   store_.onWrite = [this](std::string_view k, int32_t v) { events_.onStore(k, v); };
@@ -155,6 +156,7 @@ void Engine::applyPendingLoad() {
 }
 
 GameObject* Engine::find(std::string_view name) const {
+  events_.onLookup(name, false);
   for (auto& o : sceneObjects_)
     if (!o->destroyed() && o->name() == name) return o.get();
   for (auto& o : persistentObjects_)
@@ -163,6 +165,7 @@ GameObject* Engine::find(std::string_view name) const {
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
+  events_.onLookup(tag, true);
   for (GameObject* o : objects())
     if (o->tag() == tag && o->activeInHierarchy()) return o;
   return nullptr;
@@ -216,6 +219,8 @@ GameObject* Engine::keeper(std::string_view kind) const {
 }
 
 double Engine::random01() { return drawUnit(rng_); }
+
+double Engine::decorRandom01() { return drawUnit(decorRng_); }
 
 int Engine::randomRange(int lo, int hiExclusive) { return drawBelow(rng_, lo, hiExclusive); }
 

@@ -76,6 +76,9 @@ class Engine {
   uint64_t frameCount() const { return frame_; }
   double random01();  // uniform in [0, 1]
   int randomRange(int lo, int hiExclusive);
+  // Uniform in [0, 1] from a stream of its own, for what only decorates (blinking
+  // eyes): adding a decoration to a scene leaves the scripts' random draws as they were.
+  double decorRandom01();
 
   Input& input() { return input_; }
   TweenSystem& tweens() { return tweens_; }
@@ -144,11 +147,11 @@ class Engine {
   AdsSdk& ads_;
   const ScriptRegistry& scripts_;
   const SceneLibrary& scenes_;
-  Broadcast events_;
+  mutable Broadcast events_;  // the const finders report lookups too
   Input input_;
   TweenHooks tweenHooks_{*this};
   TweenSystem tweens_{tweenHooks_};
-  std::mt19937 rng_;
+  std::mt19937 rng_, decorRng_;
 
   std::vector<std::unique_ptr<GameObject>> sceneObjects_;
   std::vector<std::unique_ptr<GameObject>> persistentObjects_;

@@ -31,6 +31,8 @@ class Listener {
   virtual void onOrientation(std::string_view /*orientation*/) {}
   virtual void onCursorVisible(bool /*visible*/) {}
   virtual void onError(std::string_view /*text*/) {}
+  // A script (or the engine for one) looked an object up by name, or by tag.
+  virtual void onLookup(std::string_view /*name*/, bool /*byTag*/) {}
 };
 
 // Fans one event out to many listeners.
@@ -73,6 +75,9 @@ class Broadcast : public Listener {
   }
   void onError(std::string_view t) override {
     each([&](Listener& l) { l.onError(t); });
+  }
+  void onLookup(std::string_view n, bool byTag) override {
+    each([&](Listener& l) { l.onLookup(n, byTag); });
   }
 
  private:

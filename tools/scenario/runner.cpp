@@ -52,6 +52,7 @@ int ScenarioRunner::run() {
   }
   for (const auto& [k, v] : scenario_.store) session_->store().set(k, v);
   session_->out().add(&printer_);
+  if (hooks_.session) hooks_.session(*session_);
   session_->start(scenario_.startScene);
   if (session_->engine().failed()) return 1;
   for (const Command& c : scenario_.commands) {

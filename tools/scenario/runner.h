@@ -16,6 +16,8 @@
 namespace gloop {
 
 struct RunnerHooks {
+  // Once the session exists, before the game starts (a test adds its listeners here).
+  std::function<void(GameSession&)> session;
   // After every frame (a window draws and presents here).
   std::function<void(GameSession&)> frame;
   // At `shot NAME`.

@@ -1,0 +1,259 @@
+// The scenes' living decorations (clouds, blinking eyes, rocking signs, turning
+// sparkles) sit only on objects that no script reaches: not by a name looked up
+// while the game plays, not by a name written in a script's source, not as a
+// scene's object reference or button target. So no step's timeline can change
+// because a decoration came or went.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/session.h"
+#include "platform/backend/headless/headless_host.h"
+#include "tools/scenario/runner.h"
+#include "tools/scenario/scenario.h"
+#include "tools/scenario_check/expectations.h"
+
+namespace gloop {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The effects that only decorate; the hint arrows and the colour dropper's pulse
+// are placed by the scripts themselves and are not among them.
+const std::set<std::string> kDecorations = {"ReadyEffect", "BlinkEffect", "EyeBlink",   "bgScrollling",
+                                            "ScrollScript", "ButtonEffect", "ArrowEffect", "LoopRotate",
+                                            "Rotation",    "RotateAxix"};
+
+struct Reached {
+  std::set<std::string> names, tags;
+  bool has(const std::string& name, const std::string& tag) const {
+    return names.count(name) || (tag != "Untagged" && tags.count(tag));
+  }
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LookupRecorder : public Listener {
+ public:
+  explicit LookupRecorder(Reached& r) : r_(r) {}
+  void onLookup(std::string_view name, bool byTag) override {
+    (byTag ? r_.tags : r_.names).emplace(name);
+  }
+
+ private:
+  Reached& r_;
+};
+
+std::string assetsDir() { return std::string(GLOOP_BINARY_DIR) + "/assets"; }
+
+// Every name looked up while each game scenario plays (the scenarios' own
+// lookups count too: an object a test dumps or taps must stay as it is).
+Reached lookupsWhileScenariosPlay(int& played) {
+  Reached r;
+  LookupRecorder rec(r);
+  played = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(GLOOP_SOURCE_DIR) / "tests/scenarios")) {
+    if (entry.path().extension() != ".scenario") continue;
+    std::string text = readFile(entry.path());
+    if (parseExpectations(text).assets) continue;  // plays other scenes than the game's
+    std::istringstream in(text);
+    Scenario scenario = parseScenario(in);
+    SessionOptions options;
+    options.assetsDir = assetsDir();
+    std::ostringstream out;
+    RunnerHooks hooks;
+    hooks.session = [&](GameSession& s) { s.out().add(&rec); };
+    ScenarioRunner(scenario, options, out, hooks).run();
+    ++played;
+  }
+  return r;
+}
+
+// Every string written in the game's scripts and components.
+std::set<std::string> literalsInScripts() {
+  std::set<std::string> out;
+  const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+  for (const char* folder : {"shell", "recipes", "finishing", "components", "game"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(GLOOP_SOURCE_DIR) / folder)) {
+      auto ext = entry.path().extension();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::string text = readFile(entry.path());
+      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+        out.insert((*it)[1].str());
+    }
+  }
+  return out;
+}
+
+json parseScene(const std::string& text) { return json::parse(text, nullptr, true, /*ignore_comments=*/true); }
+
+const json& children(const json& o) {
+  static const json none = json::array();
+  auto it = o.find("children");
+  return it != o.end() ? *it : none;
+}
+
+// Names a scene file itself makes the engine find: button targets and the
+// object references in script fields.
+void referencesInScene(const json& objects, const ScriptRegistry& scripts, std::set<std::string>& out) {
+  for (const json& o : objects) {
+    if (o.contains("button") && o["button"].contains("target")) out.insert(o["button"]["target"].get<std::string>());
+    for (const json& s : o.value("scripts", json::array())) {
+      const ClassInfo* ci = scripts.find(s.value("type", ""));
+      if (!ci) continue;
+      for (const auto& [key, value] : s.items()) {
+        auto f = ci->fields.find(key);
+        if (f != ci->fields.end() && f->second.kind == FieldKind::Object && value.is_string())
+          out.insert(value.get<std::string>());
+      }
+    }
+    referencesInScene(children(o), scripts, out);
+  }
+}
+
+// What is wrong with each decoration of a scene; `count` is how many it has.
+void checkObjects(const json& objects, const Reached& reached, const std::string& where,
+                  std::vector<std::string>& faults, int& count) {
+  for (const json& o : objects) {
+    std::string name = o.value("name", ""), path = where + "/" + name;
+    std::vector<std::string> effects, others;
+    for (const json& s : o.value("scripts", json::array())) {
+      std::string type = s.value("type", "");
+      (kDecorations.count(type) ? effects : others).push_back(type);
+    }
+    if (!effects.empty()) {
+      ++count;
+      if (!others.empty()) faults.push_back(path + ": a decoration also carries " + others.front());
+      // The effect moves, turns or blinks the whole subtree: nothing in it may be reached.
+      std::vector<const json*> subtree{&o};
+      while (!subtree.empty()) {
+        const json& n = *subtree.back();
+        subtree.pop_back();
+        if (reached.has(n.value("name", ""), n.value("tag", "Untagged")))
+          faults.push_back(path + ": " + effects.front() + " moves \"" + n.value("name", "") +
+                           "\", which a script reaches");
+        for (const json& c : children(n)) subtree.push_back(&c);
+      }
+    }
+    checkObjects(children(o), reached, path, faults, count);
+  }
+}
+
+struct SceneCheck {
+  std::vector<std::string> faults;
+  int decorations = 0;
+};
+
+SceneCheck checkScene(const std::string& name, const json& scene, const Reached& reached) {
+  SceneCheck c;
+  checkObjects(scene.value("objects", json::array()), reached, name, c.faults, c.decorations);
+  return c;
+}
+
+class Decorations : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static HeadlessHost host;
+    SessionOptions options;
+    options.assetsDir = assetsDir();
+    session_ = new GameSession(options, host);
+    session_->start();  // the engine holds the script classes
+    reached_ = new Reached(lookupsWhileScenariosPlay(played_));
+    runtimeNames_ = new std::set<std::string>(reached_->names);
+    for (const std::string& s : literalsInScripts()) {
+      reached_->names.insert(s);
+      reached_->tags.insert(s);
+    }
+    for (const std::string& scene : sceneNames())
+      referencesInScene(parseScene(*session_->scenes().text(scene)).value("objects", json::array()),
+                        session_->engine().scripts(), reached_->names);
+  }
+  static void TearDownTestSuite() {
+    delete reached_;
+    delete runtimeNames_;
+    delete session_;
+  }
+  static std::vector<std::string> sceneNames() {
+    std::vector<std::string> names = session_->scenes().buildList();
+    names.push_back("ratetest");
+    return names;
+  }
+  static GameSession* session_;
+  static Reached* reached_;
+  static std::set<std::string>* runtimeNames_;
+  static int played_;
+};
+GameSession* Decorations::session_ = nullptr;
+Reached* Decorations::reached_ = nullptr;
+std::set<std::string>* Decorations::runtimeNames_ = nullptr;
+int Decorations::played_ = 0;
+
+TEST_F(Decorations, TheLookupsOfThePlayedScenariosAreHeard) {
+  EXPECT_GT(played_, 20);
+  // Names built from counters while the mixing and moulding scenes play, and a
+  // child found under its parent.
+  for (const char* name : {"Bowl1", "Bowl4", "44", "Black", "lock", "GlueBottel"})
+    EXPECT_TRUE(runtimeNames_->count(name)) << name;
+  EXPECT_TRUE(reached_->tags.count("floorspoon"));
+}
+
+TEST_F(Decorations, NoDecorationSitsOnAnythingAScriptReaches) {
+  for (const std::string& name : sceneNames()) {
+    SceneCheck c = checkScene(name, parseScene(*session_->scenes().text(name)), *reached_);
+    for (const std::string& f : c.faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_F(Decorations, EverySceneOfTheGameHasOneAtLeast) {
+  for (const std::string& name : session_->scenes().buildList())
+    EXPECT_GE(checkScene(name, parseScene(*session_->scenes().text(name)), *reached_).decorations, 1) << name;
+}
+
+// The check itself: each way a decoration can touch a reached object is found.
+TEST_F(Decorations, TheCheckFindsEachKindOfFault) {
+  Reached r;
+  r.names = {"Arrow", "Bowl1"};
+  r.tags = {"floorspoon"};
+  struct Case {
+    const char* scene;
+    const char* fault;  // part of the one fault expected; empty: none
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "Cloud", "scripts": [{"type": "ScrollScript"}]}]})", ""},
+      {R"({"objects": [{"name": "Arrow", "scripts": [{"type": "LoopRotate"}]}]})", "moves \"Arrow\""},
+      {R"({"objects": [{"name": "Sky", "scripts": [{"type": "bgScrollling"}],
+            "children": [{"name": "Holder", "children": [{"name": "Bowl1"}]}]}]})",
+       "moves \"Bowl1\""},
+      {R"({"objects": [{"name": "Spoon", "tag": "floorspoon", "scripts": [{"type": "ButtonEffect"}]}]})",
+       "moves \"Spoon\""},
+      {R"({"objects": [{"name": "Eye", "scripts": [{"type": "EyeBlink"}, {"type": "Drag"}]}]})", "also carries Drag"},
+      // Under a reached parent is fine: the parent is not moved by the effect.
+      {R"({"objects": [{"name": "Bowl1", "children": [{"name": "Eye", "scripts": [{"type": "EyeBlink"}]}]}]})", ""},
+  };
+  for (const Case& c : cases) {
+    SceneCheck got = checkScene("fixture", parseScene(c.scene), r);
+    EXPECT_EQ(got.decorations, 1) << c.scene;
+    if (*c.fault == 0) {
+      EXPECT_TRUE(got.faults.empty()) << c.scene << ": " << (got.faults.empty() ? "" : got.faults.front());
+    } else {
+      ASSERT_EQ(got.faults.size(), 1u) << c.scene;
+      EXPECT_NE(got.faults.front().find(c.fault), std::string::npos) << got.faults.front();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gloop
