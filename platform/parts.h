@@ -31,6 +31,10 @@ class Sprite : public Component {
   Vec2 size{1, 1};           // world units at scale 1
   std::optional<Rect> clip;  // clipped sprite: the visible part, 0..1 across the sprite
   Vec2 textureOffset{};      // the material's texture offset (scrolling backgrounds)
+  // A face on a sprite: when set, drawn only while the parent's sprite is drawn
+  // and shows one of these frames (any frame when empty), so that the eyes of a
+  // slime come and go with it.
+  std::optional<std::vector<std::string>> withParent;
 
   void setFrame(std::string_view name);
   void hide() { color = Color::hidden(); }

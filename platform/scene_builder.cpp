@@ -158,7 +158,7 @@ class Builder {
   }
 
   void sprite(GameObject& o, const json& j, const std::string& path) {
-    keys(j, path, "sprite", {"image", "frames", "color", "order", "size", "clip", "offset", "enabled"});
+    keys(j, path, "sprite", {"image", "frames", "color", "order", "size", "clip", "offset", "enabled", "withParent"});
     auto* s = o.add<Sprite>();
     if (j.contains("frames")) {
       if (!j["frames"].is_object()) fail(path, "\"frames\" must map frame names to art");
@@ -183,6 +183,20 @@ class Builder {
     }
     if (j.contains("offset")) s->textureOffset = vec2(j["offset"], path, "offset");
     if (j.contains("enabled")) s->setEnabled(boolean(j["enabled"], path, "enabled"));
+    if (j.contains("withParent")) withParent(o, *s, j["withParent"], path);
+  }
+
+  void withParent(GameObject& o, Sprite& s, const json& j, const std::string& path) {
+    const Sprite* ps = o.parent() ? o.parent()->get<Sprite>() : nullptr;
+    if (!ps) fail(path, "\"withParent\" needs a parent with a sprite");
+    if (!j.is_array()) fail(path, "\"withParent\" must be a list of the parent's frame names");
+    s.withParent.emplace();
+    for (const auto& f : j) {
+      std::string frame = text(f, path, "withParent");
+      if (!ps->frames.count(frame) && frame != ps->frame)
+        fail(path, "\"withParent\": the parent's sprite has no frame \"" + frame + "\"");
+      s.withParent->push_back(frame);
+    }
   }
 
   void animator(GameObject& o, const json& j, const std::string& path) {

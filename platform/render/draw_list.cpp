@@ -29,6 +29,19 @@ void DrawList::warnOnce(const std::string& key, const std::string& text) {
   if (warned_.insert(key).second && onWarning) onWarning(text);
 }
 
+namespace {
+// Whether a sprite is seen: shown, and for a face, its parent's sprite too.
+bool seen(const Sprite& s) {
+  if (s.color.a * 255 < 0.5) return false;
+  if (!s.withParent) return true;
+  const GameObject* parent = s.gameObject().parent();
+  const Sprite* ps = parent ? parent->get<Sprite>() : nullptr;
+  if (!ps || !ps->live() || !seen(*ps)) return false;
+  return s.withParent->empty() ||
+         std::find(s.withParent->begin(), s.withParent->end(), ps->frame) != s.withParent->end();
+}
+}  // namespace
+
 void DrawList::build(const std::vector<GameObject*>& objects, QuadBatch& out) {
   ++frame_;
   items_.clear();
@@ -40,7 +53,7 @@ void DrawList::build(const std::vector<GameObject*>& objects, QuadBatch& out) {
     for (const auto& c : o->components()) {
       if (c->removed() || !c->enabled()) continue;
       if (const auto* s = dynamic_cast<const Sprite*>(c.get())) {
-        if (s->color.a * 255 >= 0.5) items_.push_back({s->order, o->serial(), index, s, nullptr});
+        if (seen(*s)) items_.push_back({s->order, o->serial(), index, s, nullptr});
       } else if (const auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
         items_.push_back({p->order, o->serial(), index, nullptr, p});
       }
