@@ -158,7 +158,8 @@ class Builder {
   }
 
   void sprite(GameObject& o, const json& j, const std::string& path) {
-    keys(j, path, "sprite", {"image", "frames", "color", "order", "size", "clip", "offset", "enabled", "withParent"});
+    keys(j, path, "sprite",
+         {"image", "frames", "color", "order", "size", "clip", "offset", "enabled", "withParent"});
     auto* s = o.add<Sprite>();
     if (j.contains("frames")) {
       if (!j["frames"].is_object()) fail(path, "\"frames\" must map frame names to art");

@@ -28,9 +28,9 @@ using nlohmann::json;
 
 // The effects that only decorate; the hint arrows and the colour dropper's pulse
 // are placed by the scripts themselves and are not among them.
-const std::set<std::string> kDecorations = {"ReadyEffect", "BlinkEffect", "EyeBlink",   "bgScrollling",
+const std::set<std::string> kDecorations = {"ReadyEffect",  "BlinkEffect",  "EyeBlink",    "bgScrollling",
                                             "ScrollScript", "ButtonEffect", "ArrowEffect", "LoopRotate",
-                                            "Rotation",    "RotateAxix"};
+                                            "Rotation",     "RotateAxix"};
 
 struct Reached {
   std::set<std::string> names, tags;
@@ -49,9 +49,7 @@ std::string readFile(const fs::path& p) {
 class LookupRecorder : public Listener {
  public:
   explicit LookupRecorder(Reached& r) : r_(r) {}
-  void onLookup(std::string_view name, bool byTag) override {
-    (byTag ? r_.tags : r_.names).emplace(name);
-  }
+  void onLookup(std::string_view name, bool byTag) override { (byTag ? r_.tags : r_.names).emplace(name); }
 
  private:
   Reached& r_;
@@ -98,7 +96,9 @@ std::set<std::string> literalsInScripts() {
   return out;
 }
 
-json parseScene(const std::string& text) { return json::parse(text, nullptr, true, /*ignore_comments=*/true); }
+json parseScene(const std::string& text) {
+  return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+}
 
 const json& children(const json& o) {
   static const json none = json::array();
@@ -110,7 +110,8 @@ const json& children(const json& o) {
 // object references in script fields.
 void referencesInScene(const json& objects, const ScriptRegistry& scripts, std::set<std::string>& out) {
   for (const json& o : objects) {
-    if (o.contains("button") && o["button"].contains("target")) out.insert(o["button"]["target"].get<std::string>());
+    if (o.contains("button") && o["button"].contains("target"))
+      out.insert(o["button"]["target"].get<std::string>());
     for (const json& s : o.value("scripts", json::array())) {
       const ClassInfo* ci = scripts.find(s.value("type", ""));
       if (!ci) continue;
@@ -239,9 +240,11 @@ TEST_F(Decorations, TheCheckFindsEachKindOfFault) {
        "moves \"Bowl1\""},
       {R"({"objects": [{"name": "Spoon", "tag": "floorspoon", "scripts": [{"type": "ButtonEffect"}]}]})",
        "moves \"Spoon\""},
-      {R"({"objects": [{"name": "Eye", "scripts": [{"type": "EyeBlink"}, {"type": "Drag"}]}]})", "also carries Drag"},
+      {R"({"objects": [{"name": "Eye", "scripts": [{"type": "EyeBlink"}, {"type": "Drag"}]}]})",
+       "also carries Drag"},
       // Under a reached parent is fine: the parent is not moved by the effect.
-      {R"({"objects": [{"name": "Bowl1", "children": [{"name": "Eye", "scripts": [{"type": "EyeBlink"}]}]}]})", ""},
+      {R"({"objects": [{"name": "Bowl1", "children": [{"name": "Eye", "scripts": [{"type": "EyeBlink"}]}]}]})",
+       ""},
   };
   for (const Case& c : cases) {
     SceneCheck got = checkScene("fixture", parseScene(c.scene), r);
