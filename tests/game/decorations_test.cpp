@@ -1,8 +1,8 @@
 // The scenes' living decorations (clouds, blinking eyes, rocking signs, turning
-// sparkles) sit only on objects that no script reaches: not by a name looked up
-// while the game plays, not by a name written in a script's source, not as a
-// scene's object reference or button target. So no step's timeline can change
-// because a decoration came or went.
+// sparkles) sit only on objects that no script reaches: not by a name a script
+// class declares, not by a name looked up while the game plays, not by a name
+// written in a script's source, not as a scene's object reference or button target. So no step's timeline can
+// change because a decoration came or went.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -177,6 +177,12 @@ class Decorations : public ::testing::Test {
     for (const std::string& s : literalsInScripts()) {
       reached_->names.insert(s);
       reached_->tags.insert(s);
+    }
+    // What each script class declares it reaches by name.
+    for (const auto& [type, ci] : session_->engine().scripts().all()) {
+      for (const std::string& o : ci->reaches.objects) reached_->names.insert(o);
+      for (const NamedCall& c : ci->reaches.calls) reached_->names.insert(c.object);
+      for (const std::string& tag : ci->reaches.tags) reached_->tags.insert(tag);
     }
     for (const std::string& scene : sceneNames())
       referencesInScene(parseScene(*session_->scenes().text(scene)).value("objects", json::array()),
