@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "game/session.h"
+#include "game/register.h"
 #include "platform/backend/headless/headless_host.h"
+#include "platform/session.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario/scenario.h"
 #include "tools/scenario_check/expectations.h"
@@ -74,7 +75,7 @@ Reached lookupsWhileScenariosPlay(int& played) {
     std::ostringstream out;
     RunnerHooks hooks;
     hooks.session = [&](GameSession& s) { s.out().add(&rec); };
-    ScenarioRunner(scenario, options, out, hooks).run();
+    ScenarioRunner(scenario, options, gloopGame(), out, hooks).run();
     ++played;
   }
   return r;
@@ -170,7 +171,7 @@ class Decorations : public ::testing::Test {
     static HeadlessHost host;
     SessionOptions options;
     options.assetsDir = assetsDir();
-    session_ = new GameSession(options, host);
+    session_ = new GameSession(options, gloopGame(), host);
     session_->start();  // the engine holds the script classes
     reached_ = new Reached(lookupsWhileScenariosPlay(played_));
     runtimeNames_ = new std::set<std::string>(reached_->names);
