@@ -133,8 +133,8 @@ class GameObject {
   Vec3 localPos_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
+  mutable TweenLinks tweenLinks_;  // bookkeeping, not the object's state; beside what tweens touch
   std::vector<std::unique_ptr<Component>> components_;
-  mutable TweenLinks tweenLinks_;  // bookkeeping, not the object's state
 };
 
 }  // namespace gloop

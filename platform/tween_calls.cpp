@@ -29,20 +29,18 @@ void Engine::TweenHooks::call(const Completion& then) {
 }
 
 namespace tween {
-void MoveTo(GameObject& obj, TweenArgs args) {
-  obj.engine().tweens().add(obj, TweenOp::MoveTo, std::move(args));
+void MoveTo(GameObject& obj, const TweenArgs& args) { obj.engine().tweens().add(obj, TweenOp::MoveTo, args); }
+void RotateTo(GameObject& obj, const TweenArgs& args) {
+  obj.engine().tweens().add(obj, TweenOp::RotateTo, args);
 }
-void RotateTo(GameObject& obj, TweenArgs args) {
-  obj.engine().tweens().add(obj, TweenOp::RotateTo, std::move(args));
+void ScaleTo(GameObject& obj, const TweenArgs& args) {
+  obj.engine().tweens().add(obj, TweenOp::ScaleTo, args);
 }
-void ScaleTo(GameObject& obj, TweenArgs args) {
-  obj.engine().tweens().add(obj, TweenOp::ScaleTo, std::move(args));
+void PunchPosition(GameObject& obj, const TweenArgs& args) {
+  obj.engine().tweens().add(obj, TweenOp::PunchPosition, args);
 }
-void PunchPosition(GameObject& obj, TweenArgs args) {
-  obj.engine().tweens().add(obj, TweenOp::PunchPosition, std::move(args));
-}
-void RotateBy(GameObject& obj, TweenArgs args) {
-  obj.engine().tweens().add(obj, TweenOp::RotateBy, std::move(args));
+void RotateBy(GameObject& obj, const TweenArgs& args) {
+  obj.engine().tweens().add(obj, TweenOp::RotateBy, args);
 }
 void MoveTo(GameObject& obj, const TweenRequest& request) {
   obj.engine().tweens().add(obj, TweenOp::MoveTo, request);

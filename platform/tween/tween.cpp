@@ -35,18 +35,22 @@ namespace {
 constexpr double kEps = 1e-9;  // fixed steps add up with rounding; an end is never missed by that
 constexpr uint32_t kNone = UINT32_MAX;
 
-// A running tween: what a frame touches, plus its start values. Its arguments as
-// requested (for the same-arguments rule and the completion) are kept beside it.
+// A running tween: what a frame touches, its start values, and its arguments as
+// asked for (the same-arguments rule compares those). Its completion is kept beside it.
 struct Running {
   GameObject* obj = nullptr;
   ease::EaseFn ease = ease::easeOutExpo;
+  double delay = 0;  // counts down
+  // Set when the tween starts.
+  double duration = 1;  // the time, or from the distance with speed
+  double elapsed = 0;   // within the current leg
+  Vec3 from{}, to{};    // (punch: unused)
+  Vec3 last{};          // the value this tween wrote last (punch: the offset applied so far)
+  // As asked.
+  Vec3 target{};  // targets, or amounts for punch and rotate-by
   double time = 1;
-  double delay = 0;
-  double elapsed = 0;  // within the current leg
-  Vec3 from{}, to{};   // resolved when the tween starts (punch: unused)
-  Vec3 last{};         // the value this tween wrote last (punch: the offset applied so far)
-  Vec3 target{};       // as requested: targets, or amounts for punch and rotate-by
-  double speed = 0;    // > 0: the duration comes from the distance
+  double speed = 0;  // > 0: the duration comes from the distance
+  double delayAsked = 0;
   double requestTime = 0;
   uint32_t next = kNone;  // the next running tween on the same object
   TweenOp op = TweenOp::MoveTo;
@@ -58,7 +62,9 @@ struct Running {
   bool dead = false;
   bool fresh = true;
   bool reverse = false;
-  bool linked = false;  // on its object's list
+  bool linked = false;   // on its object's list
+  bool hasThen = false;  // a completion beside it
+  bool named = false;    // by name
 };
 
 std::string lower(std::string_view s) {
@@ -87,19 +93,21 @@ bool lessValue(const TweenValue& a, const TweenValue& b) {
   return false;
 }
 
-// The same table whatever the order of its entries and the spelling of its keys.
-TweenRequest canonical(const TweenRequest& request) {
-  TweenRequest out;
+// The same table whatever the order of its entries and the spelling of its keys:
+// lower-case keys, sorted, each with its entry in the request.
+std::vector<std::pair<std::string, const TweenArg*>> canonical(const TweenRequest& request) {
+  std::vector<std::pair<std::string, const TweenArg*>> out;
   out.reserve(request.size());
-  for (const TweenArg& a : request) out.push_back({lower(a.key), a.value});
-  std::sort(out.begin(), out.end(), [](const TweenArg& a, const TweenArg& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return lessValue(a.value, b.value);
+  for (const TweenArg& a : request) out.emplace_back(lower(a.key), &a);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return lessValue(a.second->value, b.second->value);
   });
   return out;
 }
 
 double& axis(Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+double axisOf(const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
 // The key that gives a whole target (or amount) at once.
 std::string_view wholeKey(TweenOp op) {
@@ -155,8 +163,10 @@ void write(const Running& t, Vec3 v) {
 void begin(Running& t) {
   t.started = true;
   t.elapsed = 0;
+  t.reverse = false;
   if (t.op == TweenOp::PunchPosition) {
     t.last = {};
+    t.duration = t.time;
     return;
   }
   Vec3 cur = read(t);
@@ -184,7 +194,7 @@ void begin(Running& t) {
         break;
     }
   }
-  if (t.speed > 0) t.time = (t.to - t.from).length() / t.speed;
+  t.duration = t.speed > 0 ? (t.to - t.from).length() / t.speed : t.time;
 }
 
 double blend(double cur, double last, double v) { return cur == last ? v : cur + (v - last); }
@@ -237,11 +247,10 @@ TweenArgs fromTable(GameObject& obj, TweenOp op, const TweenRequest& request,
   TweenArgs a;
   std::string_view whole = wholeKey(op);
   std::optional<Vec3> wholeTarget;
-  std::string oncomplete;
+  std::string_view oncomplete;
   GameObject* completeTarget = &obj;
-  for (const TweenArg& arg : canonical(request)) {
-    const std::string& key = arg.key;
-    const TweenValue& v = arg.value;
+  for (const auto& [key, arg] : canonical(request)) {
+    const TweenValue& v = arg->value;
     bool number = v.kind() == TweenValue::Kind::Number;
     auto wants = [&](const char* kind) { say("\"" + key + "\" needs " + kind + ", ignored"); };
     if (key == "x" || key == "y" || key == "z") {
@@ -316,8 +325,7 @@ TweenArgs fromTable(GameObject& obj, TweenOp op, const TweenRequest& request,
     if (!a.y) a.y = wholeTarget->y;
     if (!a.z) a.z = wholeTarget->z;
   }
-  if (!oncomplete.empty() && completeTarget)
-    a.then = Completion::named(completeTarget, std::move(oncomplete));
+  if (!oncomplete.empty() && completeTarget) a.then = Completion::named(completeTarget, oncomplete);
   return a;
 }
 
@@ -325,13 +333,15 @@ struct TweenSystem::Impl {
   explicit Impl(TweenContext& c) : context(c) {}
 
   TweenContext& context;
-  // Slots are reused; `order` keeps the running ones in the order they were asked
-  // for, which is the order they update, settle clashes and call back in.
+  // Slots are reused; `order` keeps the live ones in the order they were asked for,
+  // which is the order they update, settle clashes and call back in.
   std::vector<Running> slots;
-  std::vector<TweenArgs> args;  // beside each slot: as requested
+  std::vector<Completion> thens;   // beside each slot
+  std::vector<std::string> names;  // beside each slot: the name of a named completion
   std::vector<uint32_t> order;
   std::vector<uint32_t> freeSlots;
-  std::vector<Completion> done;
+  std::vector<uint32_t> done;  // slots whose completion is due
+  std::string calling;         // the name being called (the slot may be reused meanwhile)
   bool anyDead = false;
   bool inStep = false;
 
@@ -354,15 +364,12 @@ struct TweenSystem::Impl {
     Running& t = slots[slot];
     apply(t, 1);
     kill(t);
-    // The completion, and its count on the target, move to the list of calls to make.
-    Completion& then = args[slot].then;
-    if (then.any()) done.push_back(std::move(then));
-    then = Completion();
+    if (t.hasThen) done.push_back(slot);
   }
 
   void advance(uint32_t slot) {
     Running& t = slots[slot];
-    if (t.time <= kEps) {
+    if (t.duration <= kEps) {
       // Nothing to run through: the end at once; a looping one just stays there.
       if (t.loop == Loop::None)
         finish(slot);
@@ -371,15 +378,15 @@ struct TweenSystem::Impl {
       return;
     }
     if (t.loop == Loop::None) {
-      if (t.elapsed >= t.time - kEps)
+      if (t.elapsed >= t.duration - kEps)
         finish(slot);
       else
-        apply(t, t.elapsed / t.time);
+        apply(t, t.elapsed / t.duration);
       return;
     }
-    if (t.elapsed > t.time + kEps) {
-      double legs = std::floor((t.elapsed - kEps) / t.time);
-      t.elapsed -= legs * t.time;
+    if (t.elapsed > t.duration + kEps) {
+      double legs = std::floor((t.elapsed - kEps) / t.duration);
+      t.elapsed -= legs * t.duration;
       if (t.loop == Loop::PingPong) {
         if (std::fmod(legs, 2.0) != 0) t.reverse = !t.reverse;
       } else if (t.op == TweenOp::RotateBy) {
@@ -389,8 +396,19 @@ struct TweenSystem::Impl {
         t.to = t.to + turn;
       }
     }
-    double p = t.elapsed >= t.time - kEps ? 1 : std::max(0.0, t.elapsed / t.time);
+    double p = t.elapsed >= t.duration - kEps ? 1 : std::max(0.0, t.elapsed / t.duration);
     apply(t, t.reverse ? 1 - p : p);
+  }
+
+  bool sameArgs(uint32_t a, uint32_t b) const {
+    const Running &x = slots[a], &y = slots[b];
+    if (x.axes != y.axes || x.time != y.time || x.speed != y.speed || x.delayAsked != y.delayAsked ||
+        x.ease != y.ease || x.loop != y.loop || x.isLocal != y.isLocal || x.named != y.named)
+      return false;
+    for (int i = 0; i < 3; ++i)
+      if ((x.axes & (1 << i)) && axisOf(x.target, i) != axisOf(y.target, i)) return false;
+    if (x.hasThen != y.hasThen || (x.hasThen && !(thens[a] == thens[b]))) return false;
+    return !x.named || names[a] == names[b];
   }
 
   // One tween per operation and object, judged when a tween starts (its delay over)
@@ -402,7 +420,7 @@ struct TweenSystem::Impl {
     for (uint32_t o = t.obj->tweenLinks().first; o != kNone; o = slots[o].next) {
       Running& other = slots[o];
       if (o == slot || other.dead || !other.started || other.op != t.op) continue;
-      if (args[o] == args[slot]) {
+      if (sameArgs(o, slot)) {
         kill(t);
         return false;
       }
@@ -412,12 +430,18 @@ struct TweenSystem::Impl {
   }
 
   void runCompletions() {
-    // Callbacks may start or stop tweens but add no completions; each entry is moved
-    // out in case one clears everything.
+    // Callbacks may start or stop tweens but add no completions. The slots stay
+    // taken until the compaction after this, unless a callback clears everything.
     for (size_t i = 0; i < done.size(); ++i) {
-      if (!done[i].target()) continue;
-      Completion then = std::move(done[i]);
+      uint32_t slot = done[i];
+      Completion then = thens[slot];
+      if (!then.target()) continue;  // its target went away meanwhile
       then.target()->tweenLinks().completions--;
+      thens[slot] = Completion();
+      if (slots[slot].named) {
+        calling = names[slot];
+        then = then.withName(calling);
+      }
       context.call(then);
     }
     done.clear();
@@ -425,9 +449,11 @@ struct TweenSystem::Impl {
 
   void release(uint32_t slot) {
     unlink(slot);
-    Completion& then = args[slot].then;
-    if (then.target()) then.target()->tweenLinks().completions--;
-    then = Completion();
+    if (slots[slot].hasThen) {
+      Completion& then = thens[slot];
+      if (then.target()) then.target()->tweenLinks().completions--;
+      then = Completion();
+    }
     freeSlots.push_back(slot);
   }
 
@@ -441,7 +467,7 @@ struct TweenSystem::Impl {
     });
   }
 
-  // Every running tween of an object, while `fn` returns nothing.
+  // Every live tween of an object.
   template <class F>
   void eachOn(const GameObject& obj, F fn) {
     for (uint32_t s = obj.tweenLinks().first; s != kNone; s = slots[s].next)
@@ -466,7 +492,7 @@ void TweenSystem::add(GameObject& obj, TweenOp op, const TweenRequest& request) 
   add(obj, op, fromTable(obj, op, request, complain, &where));
 }
 
-void TweenSystem::add(GameObject& obj, TweenOp op, TweenArgs a) {
+void TweenSystem::add(GameObject& obj, TweenOp op, const TweenArgs& a) {
   if (obj.destroyed()) return;
   Impl& m = *impl_;
   uint32_t slot;
@@ -476,30 +502,36 @@ void TweenSystem::add(GameObject& obj, TweenOp op, TweenArgs a) {
   } else {
     slot = static_cast<uint32_t>(m.slots.size());
     m.slots.emplace_back();
-    m.args.emplace_back();
+    m.thens.emplace_back();
+    m.names.emplace_back();
   }
+  // Only what was asked for is written here; the rest when the tween starts.
   Running& t = m.slots[slot];
-  t = Running{};
   t.obj = &obj;
-  t.op = op;
-  t.requestTime = m.context.time();
   t.ease = curve(a.ease);
+  t.delay = t.delayAsked = std::max(0.0, a.delay);
+  t.target = {a.x.value_or(0), a.y.value_or(0), a.z.value_or(0)};
   t.time = std::max(0.0, a.time);
-  t.delay = std::max(0.0, a.delay);
   t.speed = op == TweenOp::PunchPosition || a.speed <= 0 ? 0 : a.speed;
+  t.requestTime = m.context.time();
+  t.next = kNone;
+  t.op = op;
   t.loop = a.loop;
+  t.axes = static_cast<uint8_t>((a.x ? 1 : 0) | (a.y ? 2 : 0) | (a.z ? 4 : 0));
   t.isLocal = a.space == Space::Local;
-  if (a.x) t.target.x = *a.x, t.axes |= 1;
-  if (a.y) t.target.y = *a.y, t.axes |= 2;
-  if (a.z) t.target.z = *a.z, t.axes |= 4;
-  // Linked at the end of its object's list: clashes settle in the order asked for.
+  t.started = t.paused = t.dead = t.reverse = false;
+  t.fresh = t.linked = true;
+  t.hasThen = a.then.any();
+  t.named = t.hasThen && !a.then.name().empty();
+  if (t.hasThen) {
+    if (t.named) m.names[slot] = a.then.name();
+    m.thens[slot] = a.then.withName({});
+    a.then.target()->tweenLinks().completions++;
+  }
+  // At the end of its object's list: clashes settle in the order asked for.
   uint32_t* at = &obj.tweenLinks().first;
   while (*at != kNone) at = &m.slots[*at].next;
   *at = slot;
-  t.linked = true;
-  if (!a.then.any()) a.then = Completion();
-  if (a.then.target()) a.then.target()->tweenLinks().completions++;
-  m.args[slot] = std::move(a);
   m.order.push_back(slot);
 }
 
@@ -560,12 +592,8 @@ void TweenSystem::forget(const GameObject& obj) {
   }
   obj.tweenLinks().first = kNone;
   if (obj.tweenLinks().completions > 0) {
-    for (uint32_t s : m.order) {
-      Completion& then = m.args[s].then;
-      if (then.target() == &obj) then.dropTarget();
-    }
-    for (Completion& c : m.done)
-      if (c.target() == &obj) c.dropTarget();
+    for (uint32_t s : m.order)
+      if (m.slots[s].hasThen && m.thens[s].target() == &obj) m.thens[s] = Completion();
     obj.tweenLinks().completions = 0;
   }
   if (!m.inStep) m.compact();
@@ -574,16 +602,17 @@ void TweenSystem::forget(const GameObject& obj) {
 void TweenSystem::clear() {
   Impl& m = *impl_;
   for (uint32_t s : m.order) {
-    Running& t = m.slots[s];
-    if (t.linked) t.obj->tweenLinks().first = kNone;
-    if (GameObject* target = m.args[s].then.target()) target->tweenLinks().completions = 0;
+    if (m.slots[s].linked) m.slots[s].obj->tweenLinks().first = kNone;
+    if (!m.slots[s].hasThen) continue;
+    if (GameObject* target = m.thens[s].target()) target->tweenLinks().completions = 0;
   }
-  for (Completion& c : m.done)
-    if (GameObject* target = c.target()) target->tweenLinks().completions = 0;
-  m.slots.clear();
-  m.args.clear();
+  // Every slot is free again, the lowest taken first; nothing is given back.
   m.order.clear();
   m.freeSlots.clear();
+  for (size_t s = m.slots.size(); s-- > 0;) {
+    m.thens[s] = Completion();
+    m.freeSlots.push_back(static_cast<uint32_t>(s));
+  }
   m.done.clear();
   m.anyDead = false;
 }

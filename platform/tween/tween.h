@@ -38,14 +38,15 @@ class Script;
 
 // What a tween calls when it ends: a method of a script class, on the scripts of
 // that class on one object. Made by then(script, &Class::method), so a method that
-// does not exist is a compile error; or, for requests from data, by name.
+// does not exist is a compile error; or, for requests from data, by name (a view:
+// the tween system keeps its own copy of the name).
 class Completion {
  public:
   Completion() = default;
-  static Completion named(GameObject* target, std::string method) {
+  static Completion named(GameObject* target, std::string_view method) {
     Completion c;
     c.target_ = target;
-    c.name_ = std::move(method);
+    c.name_ = method;
     return c;
   }
   template <class S, class T>
@@ -59,7 +60,12 @@ class Completion {
   bool any() const { return target_ && (thunk_ || !name_.empty()); }
   GameObject* target() const { return target_; }
   void dropTarget() { target_ = nullptr; }
-  const std::string& name() const { return name_; }  // empty for a typed one
+  std::string_view name() const { return name_; }  // empty for a typed one
+  Completion withName(std::string_view method) const {
+    Completion c = *this;
+    c.name_ = method;
+    return c;
+  }
   // Calls the method on `c` when it is a script of the method's class; false when not.
   bool callOn(Component& c) const { return thunk_ && thunk_(c, method_); }
 
@@ -83,7 +89,7 @@ class Completion {
   GameObject* target_ = nullptr;
   Thunk thunk_ = nullptr;
   alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
-  std::string name_;
+  std::string_view name_;
 };
 
 // then(*this, &clearpouring::gluepart): call gluepart on this script's object when done.
@@ -145,7 +151,7 @@ struct TweenArg {
 };
 using TweenRequest = std::vector<TweenArg>;
 
-enum class TweenOp { MoveTo, RotateTo, ScaleTo, PunchPosition, RotateBy };
+enum class TweenOp : uint8_t { MoveTo, RotateTo, ScaleTo, PunchPosition, RotateBy };
 const char* opName(TweenOp op);
 
 // What the tween system needs from the engine that runs it.
@@ -162,7 +168,8 @@ class TweenContext {
 
 // The one reading of a named-argument table. Keys are matched ignoring case, in
 // sorted order; `complain` hears what is wrong with it (the rest still runs).
-// Without "oncompletetarget" a named completion goes to `obj`.
+// Without "oncompletetarget" a named completion goes to `obj`; its name is a view
+// into `request`.
 TweenArgs fromTable(GameObject& obj, TweenOp op, const TweenRequest& request,
                     void (*complain)(void* user, std::string_view what), void* user);
 
@@ -175,7 +182,7 @@ class TweenSystem {
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;
 
-  void add(GameObject& obj, TweenOp op, TweenArgs args);
+  void add(GameObject& obj, TweenOp op, const TweenArgs& args);
   void add(GameObject& obj, TweenOp op, const TweenRequest& request);
   void stop(GameObject& obj);
   void pause(GameObject& obj);
@@ -196,13 +203,13 @@ class TweenSystem {
 
 // The scripts' calls: on the tween system of the object's engine.
 namespace tween {
-void MoveTo(GameObject& obj, TweenArgs args);
-void RotateTo(GameObject& obj, TweenArgs args);
-void ScaleTo(GameObject& obj, TweenArgs args);
-void PunchPosition(GameObject& obj, TweenArgs args);
+void MoveTo(GameObject& obj, const TweenArgs& args);
+void RotateTo(GameObject& obj, const TweenArgs& args);
+void ScaleTo(GameObject& obj, const TweenArgs& args);
+void PunchPosition(GameObject& obj, const TweenArgs& args);
 // Turns by the given amounts (degrees) over the time; with Loop::Loop each round
 // continues from where the last ended: an endless spin.
-void RotateBy(GameObject& obj, TweenArgs args);
+void RotateBy(GameObject& obj, const TweenArgs& args);
 void MoveTo(GameObject& obj, const TweenRequest& request);
 void RotateTo(GameObject& obj, const TweenRequest& request);
 void ScaleTo(GameObject& obj, const TweenRequest& request);
