@@ -249,8 +249,9 @@ TweenArgs fromTable(GameObject& obj, TweenOp op, const TweenRequest& request,
   std::optional<Vec3> wholeTarget;
   std::string_view oncomplete;
   GameObject* completeTarget = &obj;
-  for (const auto& [key, arg] : canonical(request)) {
-    const TweenValue& v = arg->value;
+  for (const auto& entry : canonical(request)) {
+    const std::string& key = entry.first;  // named, not bound: lambdas below capture it
+    const TweenValue& v = entry.second->value;
     bool number = v.kind() == TweenValue::Kind::Number;
     auto wants = [&](const char* kind) { say("\"" + key + "\" needs " + kind + ", ignored"); };
     if (key == "x" || key == "y" || key == "z") {
