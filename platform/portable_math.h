@@ -4,7 +4,8 @@
 // on every target. The C libraries differ in the last bits (glibc even picks
 // another variant on CPUs with FMA; the page runs musl's), which would let the
 // page and the simulator drift apart. Only +, -, *, / and exact operations are
-// used, so any IEEE double machine gives the same answer; accurate to a few ulp.
+// used, so any IEEE double machine gives the same answer; accurate to about two
+// units in the last place (pow loses more as |y log x| grows).
 namespace gloop::portable {
 
 double sin(double x);
