@@ -263,6 +263,7 @@ void Engine::step(double dt) {
   dt_ = dt;
   elapsed_ += dt;
   ++frame_;
+  stepping_ = true;
   try {
     runStarts();
     pointerStep();
@@ -278,6 +279,7 @@ void Engine::step(double dt) {
     // A script that meets something its scene lacks stops the run with a clear line, not a crash.
     fail(std::string("scene \"") + sceneName_ + "\": " + e.what());
   }
+  stepping_ = false;
 }
 
 void Engine::runStarts() {

@@ -74,6 +74,8 @@ class Engine {
   double deltaTime() const { return dt_; }
   double time() const { return elapsed_; }
   uint64_t frameCount() const { return frame_; }
+  // Inside step(): the game's own code runs, not a tool looking in between frames.
+  bool stepping() const { return stepping_; }
   double random01();  // uniform in [0, 1]
   int randomRange(int lo, int hiExclusive);
   // Uniform in [0, 1] from a stream of its own, for what only decorates (blinking
@@ -166,6 +168,7 @@ class Engine {
   std::vector<Component*> lateTakers_;  // added to the held object while it was held
   double dt_ = 0, elapsed_ = 0;
   uint64_t frame_ = 0;
+  bool stepping_ = false;
   int serial_ = 0;
   bool failed_ = false;
   std::string failure_;

@@ -47,19 +47,26 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
+// Hears the game's own lookups; the scenario's targets, found between frames, are not the scripts'.
 class LookupRecorder : public Listener {
  public:
   explicit LookupRecorder(Reached& r) : r_(r) {}
-  void onLookup(std::string_view name, bool byTag) override { (byTag ? r_.tags : r_.names).emplace(name); }
+  void watch(GameSession& s) {
+    session_ = &s;
+    s.out().add(this);
+  }
+  void onLookup(std::string_view name, bool byTag) override {
+    if (session_ && session_->engine().stepping()) (byTag ? r_.tags : r_.names).emplace(name);
+  }
 
  private:
   Reached& r_;
+  GameSession* session_ = nullptr;
 };
 
 std::string assetsDir() { return std::string(GLOOP_BINARY_DIR) + "/assets"; }
 
-// Every name looked up while each game scenario plays (the scenarios' own
-// lookups count too: an object a test dumps or taps must stay as it is).
+// Every name the game looks up while each game scenario plays.
 Reached lookupsWhileScenariosPlay(int& played) {
   Reached r;
   LookupRecorder rec(r);
@@ -74,7 +81,7 @@ Reached lookupsWhileScenariosPlay(int& played) {
     options.assetsDir = assetsDir();
     std::ostringstream out;
     RunnerHooks hooks;
-    hooks.session = [&](GameSession& s) { s.out().add(&rec); };
+    hooks.session = [&](GameSession& s) { rec.watch(s); };
     ScenarioRunner(scenario, options, gloopGame(), out, hooks).run();
     ++played;
   }
@@ -216,6 +223,8 @@ TEST_F(Decorations, TheLookupsOfThePlayedScenariosAreHeard) {
   for (const char* name : {"Bowl1", "Bowl4", "44", "Black", "lock", "GlueBottel"})
     EXPECT_TRUE(runtimeNames_->count(name)) << name;
   EXPECT_TRUE(reached_->tags.count("floorspoon"));
+  // Tapped by the scenarios, never looked up by a script.
+  EXPECT_FALSE(runtimeNames_->count("NoticeOk"));
 }
 
 TEST_F(Decorations, NoDecorationSitsOnAnythingAScriptReaches) {
