@@ -1,6 +1,7 @@
 // Turning by hand (RotateAxix) and the scrolling components.
 #include <cmath>
-#include <sstream>
+#include <cstdio>
+#include <string_view>
 
 #include "components/effects.h"
 #include "platform/engine.h"
@@ -53,9 +54,10 @@ void bgScrollling::update() {
   double u = std::fmod(engine().time() * speed, 1.0);
   if (u < 0) u += 1.0;
   if (u >= 1.0) u = 0;
-  std::ostringstream line;
-  line << "X1 :" << u;
-  log(line.str());
+  // Every frame, so written without the heap; %g prints what a stream would.
+  char line[32];
+  int n = std::snprintf(line, sizeof line, "X1 :%g", u);
+  log(std::string_view(line, static_cast<size_t>(n)));
   if (auto* s = gameObject().get<Sprite>()) s->textureOffset = {u, 0};
 }
 
