@@ -2,6 +2,7 @@
 
 #include "components/drag.h"
 #include "components/effects.h"
+#include "components/idle_hint.h"
 
 namespace gloop {
 
@@ -28,6 +29,7 @@ void registerComponents(ScriptRegistry& r) {
   r.add<RotateAxix>();
   r.add<bgScrollling>();
   r.add<ScrollScript>();
+  r.add<IdleHint>();
 }
 
 }  // namespace gloop

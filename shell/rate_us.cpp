@@ -8,6 +8,7 @@
 #include "platform/script.h"
 #include "platform/settings.h"
 #include "platform/store/progress_store.h"
+#include "shell/grown_up_gate.h"
 
 namespace gloop {
 
@@ -53,7 +54,7 @@ void RateUs::BtnYes() {
     log("rate us: storePackageId \"" + rateUsLink +
         "\" is not a package id (letters, digits, dots, underscores); no store page opened");
   else
-    engine().openLink(link);
+    GrownUpGate::open(engine(), link);  // the store page waits for a grown-up
   setButton(find("Next"), true);
   setPanel(rateUsBox, false);
 }

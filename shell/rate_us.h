@@ -15,7 +15,7 @@ class RateUs : public ScriptOf<RateUs> {
   static void describe(Describe<RateUs>& d);
   void start() override;
 
-  void BtnYes();  // rate now: stores "rated" = 1 and opens the store page
+  void BtnYes();  // rate now: stores "rated" = 1; the store page opens past the grown-up gate
   void BtnNo();   // not now
 
   GameObject* rateUsBox = nullptr;  // the rating panel

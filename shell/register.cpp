@@ -5,6 +5,7 @@
 #include "shell/buton_logic.h"
 #include "shell/consent_and_policy.h"
 #include "shell/exit_dialog.h"
+#include "shell/grown_up_gate.h"
 #include "shell/main_menu.h"
 #include "shell/rate_prompt_trial.h"
 #include "shell/rate_us.h"
@@ -22,6 +23,7 @@ void registerShell(ScriptRegistry& r) {
   r.add<selection>();
   r.add<butonlogic>();
   r.add<RateUs>();
+  r.add<GrownUpGate>();
   r.add<TapBlocker>();
   r.add<RatePromptTrial>();
 }

@@ -91,6 +91,10 @@ TEST(RatingPrompt, YesOpensTheStorePageFromTheSettings) {
   f.boot();
   f.frames(1);
   dynamic_cast<Script*>(f.object("RateBox").getByType("RateUs"))->call("BtnYes");
+  EXPECT_TRUE(f.recorder.with("open ").empty());  // not before the grown-up gate
+  Vec3 hold = f.object("GateHold").position();
+  f.press({hold.x, hold.y});
+  f.seconds(2.1);
   EXPECT_TRUE(f.recorder.has("open market://details?id=com.example.test"));
 }
 
