@@ -220,7 +220,7 @@ TEST_F(Decorations, TheLookupsOfThePlayedScenariosAreHeard) {
   EXPECT_GT(played_, 20);
   // Names built from counters while the mixing and moulding scenes play, and a
   // child found under its parent.
-  for (const char* name : {"Bowl1", "Bowl4", "44", "Black", "lock", "GlueBottel"})
+  for (const char* name : {"Bowl1", "Bowl4", "44", "5", "55", "Black", "lock", "GlueBottel"})
     EXPECT_TRUE(runtimeNames_->count(name)) << name;
   EXPECT_TRUE(reached_->tags.count("floorspoon"));
   // Tapped by the scenarios, never looked up by a script.
