@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "game/register.h"
 #include "platform/backend/headless/headless_host.h"
+#include "platform/parts.h"
 #include "platform/session.h"
 #include "tools/scenario/runner.h"
 #include "tools/scenario/scenario.h"
@@ -86,6 +88,66 @@ Reached lookupsWhileScenariosPlay(int& played) {
     ++played;
   }
   return r;
+}
+
+// And while a small child plays each scene at random for a while: taps and drags
+// on what can be hit, back presses, waits. Paths no scenario takes are heard too.
+void lookupsWhileAChildPlays(Reached& r) {
+  LookupRecorder rec(r);
+  for (int level : {1, 4}) {
+    for (const char* scene : {"mainmenu", "selection", "floorslim", "coconutslim", "coconutfreezing",
+                              "clearglue", "detergentslim", "mixing", "moulding", "finalscene"}) {
+      HeadlessHost host;
+      SessionOptions options;
+      options.assetsDir = assetsDir();
+      GameSession s(options, gloopGame(), host);
+      s.store().set("level", level);
+      rec.watch(s);
+      s.start(scene);
+      std::mt19937 rng(static_cast<uint32_t>(level));
+      auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+      auto spot = [&] {
+        std::vector<Vec2> spots{{0, 0}};
+        for (GameObject* o : s.engine().objects()) {
+          if (!o->activeInHierarchy()) continue;
+          if (auto* box = o->get<BoxCollider>(); box && box->live()) spots.push_back(box->worldCentre());
+          if (auto* b = o->get<TapButton>(); b && b->live())
+            spots.push_back({o->position().x, o->position().y});
+        }
+        return spots[static_cast<size_t>(pick(static_cast<int>(spots.size())))];
+      };
+      auto frames = [&](int n) {
+        for (; n > 0 && !s.engine().failed() && !s.engine().quitting(); --n) s.engine().step(1.0 / 60);
+      };
+      Input& in = s.engine().input();
+      for (int act = 0; act < 150 && !s.engine().failed() && !s.engine().quitting(); ++act) {
+        int r = pick(10);
+        if (r < 5) {  // a tap
+          Vec2 p = spot();
+          in.pointerDown(0, p);
+          frames(1);
+          in.pointerUp(0, p);
+          frames(1);
+        } else if (r < 8) {  // a drag onto something else
+          Vec2 from = spot(), to = spot();
+          in.pointerDown(0, from);
+          for (int i = 1; i <= 20; ++i) {
+            in.pointerMove(0, from + (to - from) * (i / 20.0));
+            frames(1);
+          }
+          in.pointerUp(0, to);
+          frames(1);
+        } else if (r < 9) {
+          in.keyDown(Key::Escape);
+          frames(1);
+          in.keyUp(Key::Escape);
+          frames(1);
+        } else {
+          frames(60 + pick(120));
+        }
+      }
+    }
+  }
 }
 
 // Every string written in the game's scripts and components.
@@ -181,6 +243,7 @@ class Decorations : public ::testing::Test {
     session_ = new GameSession(options, gloopGame(), host);
     session_->start();  // the engine holds the script classes
     reached_ = new Reached(lookupsWhileScenariosPlay(played_));
+    lookupsWhileAChildPlays(*reached_);
     runtimeNames_ = new std::set<std::string>(reached_->names);
     for (const std::string& s : literalsInScripts()) {
       reached_->names.insert(s);
