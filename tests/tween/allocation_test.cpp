@@ -65,3 +65,53 @@ TEST_F(TweenTest, RunningFramesAllocateNothing) {
 
 }  // namespace
 }  // namespace gloop::testing
+
+namespace gloop::testing {
+namespace {
+
+// Counts its callbacks without allocating.
+class Tally : public ScriptOf<Tally> {
+ public:
+  static constexpr std::string_view kType = "TweenTally";
+  void done() { ++calls; }
+  int calls = 0;
+};
+
+TEST_F(TweenTest, StartingReplacingAndFinishingTweensAllocateNothingOnceWarm) {
+  std::vector<GameObject*> items;
+  std::vector<Tally*> tallies;
+  for (int i = 0; i < 100; ++i) {
+    items.push_back(&f.make("Item" + std::to_string(i)));
+    tallies.push_back(items.back()->add<Tally>());
+  }
+  TweenSystem& tweens = f.engine->tweens();
+  auto round = [&](double x) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      GameObject& o = *items[i];
+      tween::MoveTo(o,
+                    {.x = x, .time = 0.25, .ease = Ease::OutQuad, .then = then(*tallies[i], &Tally::done)});
+      tween::ScaleTo(o, {.x = 2, .y = 2, .time = 0.25, .delay = 0.1, .ease = Ease::Linear});
+      tween::RotateTo(o, {.z = 90, .speed = 360, .then = then(*tallies[i], &Tally::done)});
+    }
+    for (int frame = 0; frame < 6; ++frame) tweens.step(1.0 / 60);
+    // A different move replaces the running one, which never calls back.
+    for (size_t i = 0; i < items.size(); ++i)
+      tween::MoveTo(*items[i], {.x = -x, .time = 0.25, .then = then(*tallies[i], &Tally::done)});
+    for (int frame = 0; frame < 30; ++frame) tweens.step(1.0 / 60);
+  };
+  round(1);  // the tween system grows to what a round needs
+  ASSERT_EQ(tweens.total(), 0);
+  ASSERT_EQ(tallies[0]->calls, 2);
+  g_allocations = 0;
+  g_counting = true;
+  round(2);
+  round(3);
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(tweens.total(), 0);
+  EXPECT_EQ(tallies[0]->calls, 6);
+  EXPECT_NEAR(items[0]->position().x, -3, 1e-12);
+}
+
+}  // namespace
+}  // namespace gloop::testing

@@ -113,5 +113,24 @@ TEST(Easing, NamesAreMatchedExactlyThenIgnoringCase) {
   EXPECT_FALSE(easeByName("easeOutExpo "));
 }
 
+// The typed curves are the named ones: a table row per value, checked both ways.
+TEST(Easing, EveryEaseValueIsTheCurveOfItsName) {
+  const std::pair<Ease, EaseFn> spot[] = {{Ease::Linear, linear},
+                                          {Ease::OutExpo, easeOutExpo},
+                                          {Ease::OutQuad, easeOutQuad},
+                                          {Ease::InElastic, easeInElastic},
+                                          {Ease::OutElastic, easeOutElastic},
+                                          {Ease::OutBounce, easeOutBounce},
+                                          {Ease::InOutElastic, easeInOutElastic}};
+  for (auto [e, fn] : spot) EXPECT_EQ(curve(e), fn);
+  for (const Named& c : all()) {
+    auto e = easeNamed(c.name);
+    ASSERT_TRUE(e) << c.name;
+    EXPECT_EQ(curve(*e), c.fn) << c.name;
+  }
+  EXPECT_EQ(easeNamed("EASEOUTQUAD"), Ease::OutQuad);
+  EXPECT_FALSE(easeNamed("easeOutWobble"));
+}
+
 }  // namespace
 }  // namespace gloop::ease
