@@ -45,6 +45,10 @@ struct Clock final : TweenContext {
 struct Workload {
   explicit Workload(int n) {
     for (int i = 0; i < n; ++i) objects.push_back(&e.engine.create("Item" + std::to_string(i)));
+    // Once through, so that the tween system has grown to the workload before timing.
+    requestAll();
+    frame();
+    reset();
   }
   void reset() {
     tweens.clear();
