@@ -1,7 +1,7 @@
 # The asset pipeline: turns assets/ into what the game loads, all in one folder
 # (${PROJECT_BINARY_DIR}/assets) so that the web page can preload it whole:
 #   atlas.json, atlas*.png   art/**/*.svg rasterised (rsvg-convert) and packed (gloop-atlas)
-#   audio/NAME.wav           audio/sounds.txt synthesised (gloop-synth), audio/voices.txt spoken (espeak-ng)
+#   audio/NAME.wav           spoken lines, scores and synthesised sounds, levelled (Sounds.cmake)
 #   or audio/NAME.ogg        the same, encoded to Ogg Vorbis with sox (GLOOP_AUDIO_FORMAT=ogg, the page)
 #   scenes/*.json, settings.json   copied as they are
 #   manifest.json            image names with their sizes in world units, sound names
@@ -16,9 +16,6 @@ set(GLOOP_AUDIO_FORMAT wav CACHE STRING "What the sounds ship as: wav (16-bit PC
 set_property(CACHE GLOOP_AUDIO_FORMAT PROPERTY STRINGS wav ogg)
 set(GLOOP_VORBIS_QUALITY 3 CACHE STRING "Vorbis quality of the ogg sounds (sox -C, -1 to 10)")
 option(GLOOP_ATLAS_OPTIPNG "Recompress the atlas pages with optipng (lossless, slower to build)" OFF)
-set(GLOOP_VOICE "en-us+f3" CACHE STRING "espeak-ng voice of the spoken lines")
-set(GLOOP_VOICE_PITCH 70 CACHE STRING "espeak-ng pitch (0-99)")
-set(GLOOP_VOICE_SPEED 150 CACHE STRING "espeak-ng words per minute")
 
 # Names become file names and JSON keys, so they stay plain.
 set(GLOOP_ASSET_NAME_REGEX "^[A-Za-z0-9_.-]+$")
@@ -38,6 +35,8 @@ function(gloop_find_tool var program package)
                         "'apt-get install ${package}'")
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
 
 # The packer and the synthesiser run on the build machine. A cross build (web)
 # builds its own native copy of them.
@@ -84,14 +83,11 @@ function(gloop_add_assets)
   set(src ${PROJECT_SOURCE_DIR}/assets)
   set(out ${PROJECT_BINARY_DIR}/assets)
   set(work ${PROJECT_BINARY_DIR}/assets_work)
-  file(MAKE_DIRECTORY ${out}/audio ${out}/scenes ${work}/art ${work}/voices ${work}/audio)
+  file(MAKE_DIRECTORY ${out}/audio ${out}/scenes ${work}/art ${work}/audio)
 
   gloop_find_tool(GLOOP_RSVG_CONVERT rsvg-convert librsvg2-bin)
-  gloop_find_tool(GLOOP_ESPEAK espeak-ng espeak-ng)
-  find_program(GLOOP_SOX sox)
-  if(NOT GLOOP_SOX)
-    message(STATUS "sox not found (apt-get install sox): voices are used as espeak-ng speaks them")
-  endif()
+  gloop_find_tool(GLOOP_SOX sox sox)
+  gloop_find_tool(GLOOP_FFMPEG ffmpeg ffmpeg)
   if(GLOOP_ATLAS_OPTIPNG)
     gloop_find_tool(GLOOP_OPTIPNG optipng optipng)
   endif()
@@ -104,9 +100,6 @@ function(gloop_add_assets)
   # Shipped as Vorbis, the WAVs are only a step on the way and stay out of the assets.
   set(wav_dir ${out}/audio)
   if(GLOOP_AUDIO_FORMAT STREQUAL "ogg")
-    if(NOT GLOOP_SOX)
-      message(FATAL_ERROR "sox encodes the sounds to Ogg Vorbis (GLOOP_AUDIO_FORMAT=ogg): apt-get install sox")
-    endif()
     if(NOT GLOOP_VORBIS_QUALITY MATCHES "^-?[0-9]+(\\.[0-9]+)?$")
       message(FATAL_ERROR "GLOOP_VORBIS_QUALITY is \"${GLOOP_VORBIS_QUALITY}\": a number from -1 to 10")
     endif()
@@ -159,85 +152,11 @@ function(gloop_add_assets)
     VERBATIM)
   list(APPEND all_outputs ${out}/atlas.json)
 
-  # --- Sounds: every "sound NAME" of the recipe file becomes audio/NAME.wav ---
-  set(recipes ${src}/audio/sounds.txt)
-  if(NOT EXISTS ${recipes})
-    message(FATAL_ERROR "assets/audio/sounds.txt is missing: the game's sound recipes")
-  endif()
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${recipes})
-  file(STRINGS ${recipes} sound_lines REGEX "^[ \t]*sound[ \t]")
-  set(sound_names "")
-  set(wavs "")
-  foreach(line IN LISTS sound_lines)
-    string(REGEX REPLACE "^[ \t]*sound[ \t]+([^ \t#]*).*$" "\\1" name "${line}")
-    # The synthesiser checks the names itself and reports the line.
-    if(name MATCHES "${GLOOP_ASSET_NAME_REGEX}")
-      set(_gloop_sound_${name} "assets/audio/sounds.txt")
-      list(APPEND sound_names ${name})
-      list(APPEND wavs ${wav_dir}/${name}.wav)
-    endif()
-  endforeach()
-  add_custom_command(OUTPUT ${wavs} ${work}/sounds.stamp
-    COMMAND ${gloop_synth_tool} ${recipes} ${wav_dir} --rate ${GLOOP_AUDIO_RATE}
-    COMMAND ${CMAKE_COMMAND} -E touch ${work}/sounds.stamp
-    DEPENDS ${recipes} ${gloop_tool_deps}
-    COMMENT "Synthesising assets/audio/sounds.txt"
-    VERBATIM)
-  list(APPEND all_outputs ${work}/sounds.stamp)
-
-  # --- Voices: "NAME text to speak" per line of voices.txt ---
-  set(voices ${src}/audio/voices.txt)
-  if(NOT EXISTS ${voices})
-    message(FATAL_ERROR "assets/audio/voices.txt is missing: the game's spoken lines")
-  endif()
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${voices})
-  file(READ ${voices} voice_text)
-  if(voice_text MATCHES "[][;\\]")
-    message(FATAL_ERROR "assets/audio/voices.txt: the characters ; [ ] and \\ are not allowed")
-  endif()
-  string(REPLACE "\r" "" voice_text "${voice_text}")
-  string(REPLACE "\n" ";" voice_lines "${voice_text}")
-  set(line_number 0)
-  foreach(line IN LISTS voice_lines)
-    math(EXPR line_number "${line_number} + 1")
-    if(line MATCHES "^[ \t]*(#.*)?$")
-      continue()
-    endif()
-    if(NOT line MATCHES "^[ \t]*([A-Za-z0-9_-]+)[ \t]+([^ \t].*)$")
-      message(FATAL_ERROR "assets/audio/voices.txt:${line_number}: expected NAME and the text to speak")
-    endif()
-    set(name ${CMAKE_MATCH_1})
-    string(STRIP "${CMAKE_MATCH_2}" text)
-    if(DEFINED _gloop_sound_${name})
-      message(FATAL_ERROR "assets/audio/voices.txt:${line_number}: sound name \"${name}\" is already used "
-                          "by ${_gloop_sound_${name}}")
-    endif()
-    set(_gloop_sound_${name} "assets/audio/voices.txt:${line_number}")
-    # The text goes to espeak-ng in a file, never on its command line.
-    set(text_file ${work}/voices/${name}.txt)
-    gloop_write_if_changed(${text_file} "${text}\n")
-    set(wav ${wav_dir}/${name}.wav)
-    set(speak ${GLOOP_ESPEAK} -v ${GLOOP_VOICE} -p ${GLOOP_VOICE_PITCH} -s ${GLOOP_VOICE_SPEED})
-    if(GLOOP_SOX)
-      set(raw ${work}/voices/${name}.wav)
-      add_custom_command(OUTPUT ${wav}
-        COMMAND ${speak} -w ${raw} -f ${text_file}
-        # Trim the silence espeak-ng leaves at the start, level, and match the effects' rate.
-        COMMAND ${GLOOP_SOX} ${raw} -b 16 ${wav} silence 1 0.01 0.2% norm -1 rate ${GLOOP_AUDIO_RATE}
-        DEPENDS ${text_file}
-        COMMENT "Speaking \"${text}\" (${name})"
-        VERBATIM)
-    else()
-      add_custom_command(OUTPUT ${wav}
-        COMMAND ${speak} -w ${wav} -f ${text_file}
-        DEPENDS ${text_file}
-        COMMENT "Speaking \"${text}\" (${name})"
-        VERBATIM)
-    endif()
-    list(APPEND sound_names ${name})
-    list(APPEND wavs ${wav})
-    list(APPEND all_outputs ${wav})
-  endforeach()
+  # --- Sounds: spoken, played from scores and synthesised, then levelled ---
+  gloop_add_sounds(${src} ${work} ${wav_dir} ${gloop_synth_tool} "${gloop_tool_deps}")
+  set(sound_names ${gloop_sound_names})
+  set(wavs ${gloop_sound_wavs})
+  list(APPEND all_outputs ${wavs})
 
   # --- What the sounds ship as ---
   if(GLOOP_AUDIO_FORMAT STREQUAL "ogg")
@@ -271,8 +190,7 @@ function(gloop_add_assets)
   endforeach()
 
   # --- Manifest ---
-  list(JOIN sound_names "\n" sound_list)
-  gloop_write_if_changed(${work}/sound_names.txt "${sound_list}\n")
+  gloop_write_if_changed(${work}/sound_names.txt "${gloop_sound_list}")
   add_custom_command(OUTPUT ${out}/manifest.json
     COMMAND ${gloop_manifest_tool} --atlas ${out}/atlas.json --sounds ${work}/sound_names.txt --audio ${out}/audio
             --format ${GLOOP_AUDIO_FORMAT} --out ${out}/manifest.json

@@ -13,6 +13,11 @@ std::optional<Vec2> AssetCatalog::imageSize(std::string_view n) const {
   return it->second;
 }
 
+std::string AssetCatalog::soundClass(std::string_view n) const {
+  auto it = classes_.find(n);
+  return it == classes_.end() ? std::string() : it->second;
+}
+
 AssetCatalog AssetCatalog::load(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error(path + ": asset manifest cannot be read (were the assets built?)");
@@ -44,6 +49,8 @@ AssetCatalog AssetCatalog::load(const std::string& path) {
       for (const auto& v : sounds)
         cat.addSound(v.is_string() ? v.get<std::string>() : v.at("name").get<std::string>());
     }
+    if (j.contains("classes"))
+      for (auto& [name, v] : j["classes"].items()) cat.setSoundClass(name, v.get<std::string>());
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(path + ": asset manifest is malformed: " + e.what());
   }

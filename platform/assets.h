@@ -1,5 +1,5 @@
 #pragma once
-// What the built assets hold (image names with their sizes, sound names), so
+// What the built assets hold (image names with their sizes, sound names and classes), so
 // that a scene's references can be checked when it loads.
 #include <map>
 #include <optional>
@@ -20,10 +20,15 @@ class AssetCatalog {
   bool hasImage(std::string_view n) const { return images_.count(n) != 0; }
   std::optional<Vec2> imageSize(std::string_view n) const;
   bool hasSound(std::string_view n) const { return sounds_.count(n) != 0; }
+  // What the mixer treats a sound as ("voice", "music", "effect", "loop"); empty when unknown.
+  void setSoundClass(std::string name, std::string cls) { classes_[std::move(name)] = std::move(cls); }
+  std::string soundClass(std::string_view n) const;
+  const std::map<std::string, std::string, std::less<>>& soundClasses() const { return classes_; }
 
  private:
   std::map<std::string, Vec2, std::less<>> images_;
   std::set<std::string, std::less<>> sounds_;
+  std::map<std::string, std::string, std::less<>> classes_;
 };
 
 }  // namespace gloop

@@ -6,7 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  librsvg2-bin fonts-comic-neue fonts-quicksand espeak-ng sox
+  librsvg2-bin fonts-comic-neue fonts-quicksand
+  festival festvox-us-slt-hts espeak-ng sox ffmpeg abcmidi musescore-general-soundfont
   xvfb xauth
 )
 if [ "${GLOOP_WEB:-1}" = 1 ]; then
@@ -15,14 +16,22 @@ if [ "${GLOOP_WEB:-1}" = 1 ]; then
   command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
+# Without their recommends: fluidsynth's would bring a Qt front end the build never uses.
+lean=(fluidsynth)
+
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(missing "${packages[@]}")
+mapfile -t missing_lean < <(missing "${lean[@]}")
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_lean[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]} ${missing_lean[*]}"
   sudo=""
   [ "$(id -u)" = 0 ] || sudo=sudo
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  [ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  [ ${#missing_lean[@]} -eq 0 ] ||
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing_lean[@]}"
 fi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -100,11 +101,20 @@ TEST(Synth, LoopsAreTheirLengthAndWrapTails) {
   EXPECT_NEAR(std::abs(peak), 0.5 * 32767, 1);
 }
 
-TEST(Synth, TheGameRecipesHoldEverySoundItPlays) {
+// Instruments play most of the effects now (scores/*.abc); the recipes keep
+// only what no instrument makes, and between them every effect is there.
+TEST(Synth, TheGameRecipesAndScoresHoldEverySoundItPlays) {
   std::ifstream in(std::string(GLOOP_SOURCE_DIR) + "/assets/audio/sounds.txt");
   ASSERT_TRUE(in);
   std::set<std::string> names;
   for (const auto& s : parseRecipes(in, "assets/audio/sounds.txt")) names.insert(s.name);
+  EXPECT_EQ(names, std::set<std::string>{"spray"});
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(GLOOP_SOURCE_DIR) + "/assets/audio/scores")) {
+    if (entry.path().extension() == ".abc") {
+      EXPECT_TRUE(names.insert(entry.path().stem().string()).second) << entry.path();
+    }
+  }
   for (const char* needed : {"touch", "click", "pour", "spray", "salt", "drop", "beater", "sparkle", "door",
                              "tick", "whoosh", "music"}) {
     EXPECT_TRUE(names.count(needed)) << needed;

@@ -1,11 +1,13 @@
 // gloop-manifest: writes manifest.json, what the engine checks a scene's art and
 // sound references against:
-//   {"images": {"name": {"units": [w, h]}}, "sounds": ["name", ...]}
+//   {"images": {"name": {"units": [w, h]}}, "sounds": ["name", ...],
+//    "classes": {"name": "voice", ...}}
 //
 //   gloop-manifest --atlas atlas.json --sounds NAMES.txt --audio DIR [--format wav|ogg] --out manifest.json
 //
-// NAMES.txt holds one sound name a line; each must have DIR/NAME.wav (or
-// DIR/NAME.ogg with --format ogg, what the page ships).
+// NAMES.txt holds one sound a line: its name and, after a tab, its class
+// (voice, effect, loop, music: what the mixer treats it as); each must have
+// DIR/NAME.wav (or DIR/NAME.ogg with --format ogg, what the page ships).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -49,11 +51,16 @@ int main(int argc, char** argv) {
       manifest["images"][name] = {{"units", image.at("units")}};
     }
     manifest["sounds"] = nlohmann::json::array();
+    manifest["classes"] = nlohmann::json::object();
     std::ifstream names(args["--sounds"]);
     if (!names) throw std::runtime_error(args["--sounds"] + ": cannot open");
     std::string name;
     while (std::getline(names, name)) {
       if (name.empty()) continue;
+      if (const auto tab = name.find('\t'); tab != std::string::npos) {
+        manifest["classes"][name.substr(0, tab)] = name.substr(tab + 1);
+        name.resize(tab);
+      }
       const auto file = std::filesystem::path(args["--audio"]) / (name + "." + format);
       if (!std::filesystem::exists(file))
         throw std::runtime_error(file.string() + ": sound \"" + name + "\" was not made");
