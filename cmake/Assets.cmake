@@ -15,6 +15,7 @@ set(GLOOP_AUDIO_RATE 44100 CACHE STRING "Sample rate of the synthesised sounds a
 set(GLOOP_AUDIO_FORMAT wav CACHE STRING "What the sounds ship as: wav (16-bit PCM) or ogg (Vorbis, far smaller)")
 set_property(CACHE GLOOP_AUDIO_FORMAT PROPERTY STRINGS wav ogg)
 set(GLOOP_VORBIS_QUALITY 3 CACHE STRING "Vorbis quality of the ogg sounds (sox -C, -1 to 10)")
+set(GLOOP_MUSIC_VORBIS_QUALITY 0 CACHE STRING "Vorbis quality of the ogg music (the longest sound by far)")
 option(GLOOP_ATLAS_OPTIPNG "Recompress the atlas pages with optipng (lossless, slower to build)" OFF)
 
 # Names become file names and JSON keys, so they stay plain.
@@ -100,9 +101,11 @@ function(gloop_add_assets)
   # Shipped as Vorbis, the WAVs are only a step on the way and stay out of the assets.
   set(wav_dir ${out}/audio)
   if(GLOOP_AUDIO_FORMAT STREQUAL "ogg")
-    if(NOT GLOOP_VORBIS_QUALITY MATCHES "^-?[0-9]+(\\.[0-9]+)?$")
-      message(FATAL_ERROR "GLOOP_VORBIS_QUALITY is \"${GLOOP_VORBIS_QUALITY}\": a number from -1 to 10")
-    endif()
+    foreach(quality GLOOP_VORBIS_QUALITY GLOOP_MUSIC_VORBIS_QUALITY)
+      if(NOT ${quality} MATCHES "^-?[0-9]+(\\.[0-9]+)?$")
+        message(FATAL_ERROR "${quality} is \"${${quality}}\": a number from -1 to 10")
+      endif()
+    endforeach()
     set(wav_dir ${work}/audio)
   endif()
   gloop_asset_tools(${work})
@@ -163,9 +166,13 @@ function(gloop_add_assets)
     set(shipped "")
     foreach(name IN LISTS sound_names)
       set(ogg ${out}/audio/${name}.ogg)
+      set(quality ${GLOOP_VORBIS_QUALITY})
+      if(name IN_LIST gloop_music_names)
+        set(quality ${GLOOP_MUSIC_VORBIS_QUALITY})
+      endif()
       # -R: the same stream serial number every build, so an unchanged sound is an unchanged file.
       add_custom_command(OUTPUT ${ogg}
-        COMMAND ${GLOOP_SOX} -R ${wav_dir}/${name}.wav -C ${GLOOP_VORBIS_QUALITY} ${ogg}
+        COMMAND ${GLOOP_SOX} -R ${wav_dir}/${name}.wav -C ${quality} ${ogg}
         DEPENDS ${wav_dir}/${name}.wav
         COMMENT "Encoding ${name} to Ogg Vorbis"
         VERBATIM)

@@ -21,7 +21,7 @@ set(GLOOP_TRUE_PEAK -1.5 CACHE STRING "Highest true peak of a levelled sound, in
 function(gloop_find_voice_engine)
   find_program(GLOOP_TEXT2WAVE text2wave)
   find_file(GLOOP_SLT_HTS cmu_us_slt_arctic_hts.htsvoice
-            PATHS /usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts NO_DEFAULT_PATH)
+            PATHS /usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   find_program(GLOOP_FLITE flite)
   find_program(GLOOP_ESPEAK espeak-ng)
   set(have_festival OFF)
@@ -61,7 +61,8 @@ endfunction()
 
 function(gloop_find_soundfont)
   if(NOT GLOOP_SOUNDFONT)
-    find_file(GLOOP_MUSESCORE_SF3 MuseScore_General.sf3 PATHS /usr/share/sounds/sf3 NO_DEFAULT_PATH)
+    find_file(GLOOP_MUSESCORE_SF3 MuseScore_General.sf3 PATHS /usr/share/sounds/sf3 NO_DEFAULT_PATH
+              NO_CMAKE_FIND_ROOT_PATH)
     if(NOT GLOOP_MUSESCORE_SF3)
       message(FATAL_ERROR "The scores are played on the MuseScore General soundfont: "
                           "install it with 'apt-get install musescore-general-soundfont'")
@@ -108,7 +109,7 @@ macro(gloop_read_levels file)
   endif()
 endmacro()
 
-# Sets, in the caller: gloop_sound_names, gloop_sound_wavs (WAV_DIR/NAME.wav, levelled)
+# Sets, in the caller: gloop_sound_names, gloop_music_names, gloop_sound_wavs (WAV_DIR/NAME.wav, levelled)
 # and gloop_sound_list (NAME and class a line, for the manifest).
 function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
   set(scripts ${PROJECT_SOURCE_DIR}/tools/audio)
@@ -120,6 +121,7 @@ function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
   gloop_read_levels(${levels})
   file(MAKE_DIRECTORY ${work}/voices ${work}/scores ${work}/synth)
   set(names "")
+  set(music_names "")
   set(wavs "")
   set(list_text "")
 
@@ -144,6 +146,9 @@ function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
       COMMENT "Levelling ${name} to ${gloop_level_${class}} LUFS (${class})"
       VERBATIM)
     list(APPEND names ${name})
+    if(class STREQUAL "music")
+      list(APPEND music_names ${name})
+    endif()
     list(APPEND wavs ${wav_dir}/${name}.wav)
     string(APPEND list_text "${name}\t${class}\n")
   endmacro()
@@ -250,7 +255,17 @@ function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
                           "but no score, recipe or spoken line makes it")
     endif()
   endforeach()
+  # The built sounds measured against levels.txt; the page's Vorbis too, once
+  # scripts/web-build.sh has made it.
+  if(GLOOP_TESTS AND NOT EMSCRIPTEN)
+    add_test(NAME sound_levels COMMAND ${PROJECT_SOURCE_DIR}/tests/assets/sound_levels.sh
+             ${PROJECT_BINARY_DIR}/assets ${levels} ${GLOOP_AUDIO_FORMAT})
+    add_test(NAME sound_levels_page COMMAND ${PROJECT_SOURCE_DIR}/tests/assets/sound_levels.sh
+             ${PROJECT_SOURCE_DIR}/build/web/assets ${levels} ogg)
+    set_tests_properties(sound_levels sound_levels_page PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
   set(gloop_sound_names ${names} PARENT_SCOPE)
+  set(gloop_music_names ${music_names} PARENT_SCOPE)
   set(gloop_sound_wavs ${wavs} PARENT_SCOPE)
   set(gloop_sound_list "${list_text}" PARENT_SCOPE)
 endfunction()
