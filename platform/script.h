@@ -147,7 +147,8 @@ class Describe {
 };
 
 // Base of every script class T. T declares `static constexpr std::string_view kType`
-// and, when it has methods or fields, `static void describe(Describe<T>&)`.
+// and, when it has methods or fields, `static void describe(Describe<T>&)`; a
+// template base of T may add `static void describeBase(Describe<T>&)`.
 template <class T>
 class ScriptOf : public Script {
  public:
@@ -157,6 +158,8 @@ class ScriptOf : public Script {
       ClassInfo c;
       c.name = std::string(T::kType);
       Describe<T> d(c);
+      // A base class's share first (a template base describes what every class on it has).
+      if constexpr (requires { T::describeBase(d); }) T::describeBase(d);
       if constexpr (requires { T::describe(d); }) T::describe(d);
       c.takesPress = !std::is_same_v<decltype(&T::onPress), void (Component::*)()>;
       c.make = [] { return std::unique_ptr<Script>(new T()); };

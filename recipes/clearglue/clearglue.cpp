@@ -7,7 +7,6 @@ namespace gloop {
 using namespace recipe;
 
 void clearglue::describe(Describe<clearglue>& d) {
-  describeShared(d);
   d.method("FreshnerBtn", &clearglue::FreshnerBtn)
       .method("AwayShampo", &clearglue::AwayShampo)
       .method("next_item", &clearglue::next_item);

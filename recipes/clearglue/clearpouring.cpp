@@ -8,7 +8,6 @@ namespace gloop {
 using namespace recipe;
 
 void clearpouring::describe(Describe<clearpouring>& d) {
-  describeShared(d);
   d.method("gluepart", &clearpouring::gluepart)
       .method("Stopgluepart", &clearpouring::Stopgluepart)
       .method("awayitem", &clearpouring::awayitem)

@@ -8,7 +8,6 @@ namespace gloop {
 using namespace recipe;
 
 void coconut::describe(Describe<coconut>& d) {
-  describeShared(d);
   d.method("ShampooBtn", &coconut::ShampooBtn)
       .method("AwayShampo", &coconut::AwayShampo)
       .method("next_item", &coconut::next_item);

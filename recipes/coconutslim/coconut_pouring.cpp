@@ -8,7 +8,6 @@ namespace gloop {
 using namespace recipe;
 
 void CoconutPouring::describe(Describe<CoconutPouring>& d) {
-  describeShared(d);
   d.method("saltpartical", &CoconutPouring::saltpartical)
       .method("stopsalt", &CoconutPouring::stopsalt)
       .method("awayitem", &CoconutPouring::awayitem)

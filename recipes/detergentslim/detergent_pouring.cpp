@@ -8,7 +8,6 @@ namespace gloop {
 using namespace recipe;
 
 void detergentpouring::describe(Describe<detergentpouring>& d) {
-  describeShared(d);
   d.method("gluepart", &detergentpouring::gluepart)
       .method("Stopgluepart", &detergentpouring::Stopgluepart)
       .method("awayitem", &detergentpouring::awayitem)

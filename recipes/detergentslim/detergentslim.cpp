@@ -8,7 +8,6 @@ namespace gloop {
 using namespace recipe;
 
 void detergentslim::describe(Describe<detergentslim>& d) {
-  describeShared(d);
   d.field("rateUsBox", &detergentslim::rateUsBox)
       .method("FreshnerBtn", &detergentslim::FreshnerBtn)
       .method("DetergentBtn", &detergentslim::DetergentBtn)

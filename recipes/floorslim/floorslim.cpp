@@ -7,7 +7,6 @@ namespace gloop {
 using namespace recipe;
 
 void floorslim::describe(Describe<floorslim>& d) {
-  describeShared(d);
   d.method("StopAnimation", &floorslim::StopAnimation).method("next_item", &floorslim::next_item);
 }
 

@@ -8,7 +8,6 @@ namespace gloop {
 using namespace recipe;
 
 void FloorslimPouring::describe(Describe<FloorslimPouring>& d) {
-  describeShared(d);
   d.method("showoillayer", &FloorslimPouring::showoillayer)
       .method("showwaterlayer", &FloorslimPouring::showwaterlayer)
       .method("showfloor", &FloorslimPouring::showfloor);

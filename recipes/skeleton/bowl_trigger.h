@@ -10,7 +10,7 @@ namespace gloop::recipe {
 template <class T>
 class BowlTrigger : public ScriptOf<T> {
  public:
-  static void describeShared(Describe<T>& d) {
+  static void describeBase(Describe<T>& d) {
     if (T::table().beaterOn == BeaterHolder::BowlTrigger)
       d.method("next_item", &T::next_item).method("Beater_drag", &T::Beater_drag);
   }

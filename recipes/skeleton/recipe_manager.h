@@ -1,7 +1,7 @@
 #pragma once
 // The manager every recipe scene runs, for manager class T with its table
-// (T::table()). T adds its own steps and lists the shared methods with
-// describeShared so that buttons and tween callbacks reach them by name.
+// (T::table()). T adds its own steps; the shared methods are described by
+// describeBase, which every script class's description starts with.
 #include <string>
 
 #include "platform/engine.h"
@@ -15,7 +15,7 @@ class RecipeManager : public ScriptOf<T> {
  public:
   std::string name1;  // the ingredient now in play
 
-  static void describeShared(Describe<T>& d) {
+  static void describeBase(Describe<T>& d) {
     d.template field<std::string>("name1", &T::name1)
         .method("add_drag", &T::add_drag)
         .method("BeaterBtn", &T::BeaterBtn)
