@@ -23,7 +23,8 @@ void mainmenu::describe(Describe<mainmenu>& d) {
       .method("privacyBtn", &mainmenu::privacyBtn)
       .method("okBtn", &mainmenu::okBtn)
       .method("PrivacyOk", &mainmenu::PrivacyOk)
-      .method("showshadow", &mainmenu::showshadow);
+      .method("showshadow", &mainmenu::showshadow)
+      .reaches({"Textbg", "Play", "sparkle", "privacybtn"});
 }
 
 void mainmenu::start() {

@@ -33,7 +33,10 @@ bool isPackageChar(char c) {
 }  // namespace
 
 void RateUs::describe(Describe<RateUs>& d) {
-  d.field("rateUsBox", &RateUs::rateUsBox).method("BtnYes", &RateUs::BtnYes).method("BtnNo", &RateUs::BtnNo);
+  d.field("rateUsBox", &RateUs::rateUsBox)
+      .method("BtnYes", &RateUs::BtnYes)
+      .method("BtnNo", &RateUs::BtnNo)
+      .reaches({"Next"});
 }
 
 void RateUs::start() { rateUsLink = engine().settings().text("storePackageId"); }

@@ -17,7 +17,8 @@ void finalscene::describe(Describe<finalscene>& d) {
       .method("ReplayBtn", &finalscene::ReplayBtn)
       .field("Loading", &finalscene::Loading)
       .field("fill", &finalscene::fill)
-      .field("isok", &finalscene::isok);
+      .field("isok", &finalscene::isok)
+      .reaches({"pt1", "letsplay", "pt2", "Home", "Replay"});
 }
 
 void finalscene::start() {

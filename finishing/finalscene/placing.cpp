@@ -26,7 +26,7 @@ constexpr Pair kPairs[] = {{"item1", "01", "amazing"},
 }  // namespace
 
 void Placing::describe(Describe<Placing>& d) {
-  d.method("bgbnd", &Placing::bgbnd).field("name1", &Placing::name1);
+  d.method("bgbnd", &Placing::bgbnd).field("name1", &Placing::name1).reaches({"pt1", "FinalScene"});
 }
 
 void Placing::onTriggerEnter(GameObject& other) {

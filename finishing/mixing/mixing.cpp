@@ -19,7 +19,9 @@ void mixing::describe(Describe<mixing>& d) {
       .method("BeaterBtn", &mixing::BeaterBtn)
       .method("awaybeater", &mixing::awaybeater)
       .method("aajanext", &mixing::aajanext)
-      .method("nextbtn", &mixing::nextbtn);
+      .method("nextbtn", &mixing::nextbtn)
+      .reaches({"pt2", "letsplay", "beater", "beaterani", "beatersound", "Arrow", "floorani", "Next"})
+      .invokes({"awaybeater"});
 }
 
 // No per-frame step: this scene keeps the orientation the detergent scene set.

@@ -28,7 +28,8 @@ constexpr Praise kPraise[] = {{"pt2", "amazing"}, {"pt1", "hurrah"}, {"pt2", "rb
 void mixingBowl::describe(Describe<mixingBowl>& d) {
   d.method("startani", &mixingBowl::startani)
       .method("Stopani", &mixingBowl::Stopani)
-      .method("next_item", &mixingBowl::next_item);
+      .method("next_item", &mixingBowl::next_item)
+      .reaches({"Arrow", "Mixing", "beater"});
 }
 
 void mixingBowl::onTriggerEnter(GameObject& other) {

@@ -33,7 +33,8 @@ void moulding::describe(Describe<moulding>& d) {
       .method("nextbtn", &moulding::nextbtn)
       .field("Loading", &moulding::Loading)
       .field("fill", &moulding::fill)
-      .field("isok", &moulding::isok);
+      .field("isok", &moulding::isok)
+      .reaches({"pt2", "letsplay", "Arrow", "Bowl", "Box", "Next"});
 }
 
 void moulding::start() {

@@ -14,7 +14,9 @@ using namespace lookup;
 void SlimPouring::describe(Describe<SlimPouring>& d) {
   d.method("startAni", &SlimPouring::startAni)
       .method("stopAni", &SlimPouring::stopAni)
-      .method("AddScalerDrag", &SlimPouring::AddScalerDrag);
+      .method("AddScalerDrag", &SlimPouring::AddScalerDrag)
+      .reaches({"Arrow", "Bowl", "MaterialAni", "Material", "Scaler"})
+      .invokes({"stopAni"});
 }
 
 void SlimPouring::onTriggerEnter(GameObject& other) {

@@ -39,7 +39,8 @@ void DemoChain::describe(Describe<DemoChain>& d) {
       .method("begin", &DemoChain::begin)
       .method("slid", &DemoChain::slid)
       .method("spun", &DemoChain::spun)
-      .method("leave", &DemoChain::leave);
+      .method("leave", &DemoChain::leave)
+      .invokes({"leave"});
 }
 
 void DemoChain::begin() {

@@ -9,7 +9,9 @@ using namespace recipe;
 void clearglue::describe(Describe<clearglue>& d) {
   d.method("FreshnerBtn", &clearglue::FreshnerBtn)
       .method("AwayShampo", &clearglue::AwayShampo)
-      .method("next_item", &clearglue::next_item);
+      .method("next_item", &clearglue::next_item)
+      .reaches({"spray", "spraysound", "Arrow", "Arrow1", "AirFreshner", "BowlSpray", "Color", "Colorpicker"})
+      .invokes({"AwayShampo"});
 }
 
 void clearglue::FreshnerBtn() {

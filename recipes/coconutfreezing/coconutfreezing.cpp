@@ -20,7 +20,9 @@ void coconutfreezing::describe(Describe<coconutfreezing>& d) {
       .method("nextbtn", &coconutfreezing::nextbtn)
       .field("Loading", &coconutfreezing::Loading)
       .field("fill", &coconutfreezing::fill)
-      .field("isok", &coconutfreezing::isok);
+      .field("isok", &coconutfreezing::isok)
+      .reaches({"pt2", "letsplay", "pt1", "Arrow", "Ldoor", "Arrow1", "Bowl", "needle1", "needle2", "Clock",
+                "Next"});
 }
 
 void coconutfreezing::start() {

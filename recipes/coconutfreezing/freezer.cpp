@@ -10,7 +10,10 @@ namespace gloop {
 
 using namespace lookup;
 
-void freezer::describe(Describe<freezer>& d) { d.method("onbtn", &freezer::onbtn); }
+void freezer::describe(Describe<freezer>& d) {
+  d.method("onbtn", &freezer::onbtn)
+      .reaches({"Bowl", "Bowlf", "BowlColr", "Arrow1", "CocoNutFreezing", "Ldoor"});
+}
 
 void freezer::onTriggerEnter(GameObject& other) {
   if (gameObject().name() != "FreezerBox" || other.name() != "Box") return;

@@ -10,7 +10,10 @@ using namespace recipe;
 void coconut::describe(Describe<coconut>& d) {
   d.method("ShampooBtn", &coconut::ShampooBtn)
       .method("AwayShampo", &coconut::AwayShampo)
-      .method("next_item", &coconut::next_item);
+      .method("next_item", &coconut::next_item)
+      .reaches(
+          {"watersound", "Arrow", "Shampo", "BowlShampo", "shampoani", "ShampoOpen", "pt1", "Colorpicker"})
+      .invokes({"AwayShampo"});
 }
 
 void coconut::ShampooBtn() {

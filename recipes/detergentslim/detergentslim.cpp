@@ -15,7 +15,10 @@ void detergentslim::describe(Describe<detergentslim>& d) {
       .method("next_item", &detergentslim::next_item)
       .method("nex_item", &detergentslim::nex_item)
       .method("Beater_drag", &detergentslim::Beater_drag)
-      .method("showRateUs", &detergentslim::showRateUs);
+      .method("showRateUs", &detergentslim::showRateUs)
+      .reaches({"watersound", "pt1", "Arrow1", "Arrow", "Bowlslain", "FreshnerAni", "DetergentAni", "Next",
+                "Detergent"})
+      .invokes({"AwayShampo"});
 }
 
 void detergentslim::pour(std::string_view bottle, std::string_view open, std::string_view stream, double fill,

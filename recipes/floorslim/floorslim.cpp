@@ -7,7 +7,10 @@ namespace gloop {
 using namespace recipe;
 
 void floorslim::describe(Describe<floorslim>& d) {
-  d.method("StopAnimation", &floorslim::StopAnimation).method("next_item", &floorslim::next_item);
+  d.method("StopAnimation", &floorslim::StopAnimation)
+      .method("next_item", &floorslim::next_item)
+      .reaches({"Arrow", "watersound", "pt1", "water", "Spoon"})
+      .invokes({"StopAnimation"});
 }
 
 void floorslim::seedhibottel(const std::string& name) {

@@ -12,7 +12,9 @@ namespace gloop {
 using namespace recipe;
 
 void spoonwork::describe(Describe<spoonwork>& d) {
-  d.method("showfloor", &spoonwork::showfloor).method("add_drag", &spoonwork::add_drag);
+  d.method("showfloor", &spoonwork::showfloor)
+      .method("add_drag", &spoonwork::add_drag)
+      .reaches({"Spoon", "floor", "Box", "FloorSlime", "pt1", "floors", "floorpouring"});
 }
 
 void spoonwork::onTriggerEnter(GameObject& other) {

@@ -11,6 +11,7 @@ template <class T>
 class BowlTrigger : public ScriptOf<T> {
  public:
   static void describeBase(Describe<T>& d) {
+    d.reaches({"Arrow", "beater", "beaterani", T::table().praise});
     if (T::table().beaterOn == BeaterHolder::BowlTrigger)
       d.method("next_item", &T::next_item).method("Beater_drag", &T::Beater_drag);
   }

@@ -21,7 +21,13 @@ class RecipeManager : public ScriptOf<T> {
         .method("BeaterBtn", &T::BeaterBtn)
         .method("awaybeater", &T::awaybeater)
         .method("aajanext", &T::aajanext)
-        .method("nextbtn", &T::nextbtn);
+        .method("nextbtn", &T::nextbtn)
+        .reaches({"pt2", "letsplay", "Next", "beatersound", "Arrow", "floorani", "beater", "beaterani",
+                  T::table().firstItem})
+        .invokes({"awaybeater"});
+    for (std::string_view layer : T::table().bowlLayers)
+      if (!layer.empty()) d.reaches({layer});
+    if (T::table().particles == EndParticles::StopPt1) d.reaches({"pt1"});
   }
 
   void start() override {
