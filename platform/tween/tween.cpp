@@ -35,23 +35,15 @@ namespace {
 constexpr double kEps = 1e-9;  // fixed steps add up with rounding; an end is never missed by that
 constexpr uint32_t kNone = UINT32_MAX;
 
-// A running tween: what a frame touches, its start values, and its arguments as
-// asked for (the same-arguments rule compares those). Its completion is kept beside it.
+// A running tween, as a frame touches it (two cache lines), ...
 struct Running {
   GameObject* obj = nullptr;
   ease::EaseFn ease = ease::easeOutExpo;
-  double delay = 0;  // counts down
   // Set when the tween starts.
-  double duration = 1;  // the time, or from the distance with speed
-  double elapsed = 0;   // within the current leg
-  Vec3 from{}, to{};    // (punch: unused)
-  Vec3 last{};          // the value this tween wrote last (punch: the offset applied so far)
-  // As asked.
-  Vec3 target{};  // targets, or amounts for punch and rotate-by
-  double time = 1;
-  double speed = 0;  // > 0: the duration comes from the distance
-  double delayAsked = 0;
-  double requestTime = 0;
+  double duration = 1;    // the time, or from the distance with speed
+  double elapsed = 0;     // within the current leg
+  Vec3 from{}, to{};      // (punch: `to` holds the amounts)
+  Vec3 last{};            // the value this tween wrote last (punch: the offset applied so far)
   uint32_t next = kNone;  // the next running tween on the same object
   TweenOp op = TweenOp::MoveTo;
   Loop loop = Loop::None;
@@ -65,6 +57,17 @@ struct Running {
   bool linked = false;   // on its object's list
   bool hasThen = false;  // a completion beside it
   bool named = false;    // by name
+};
+
+// ... and beside it what was asked for: read when it starts, and by the
+// same-arguments rule.
+struct Asked {
+  double delay = 0;  // counts down
+  Vec3 target{};     // targets, or amounts for punch and rotate-by
+  double time = 1;
+  double speed = 0;  // > 0: the duration comes from the distance
+  double delayAsked = 0;
+  double requestTime = 0;
 };
 
 std::string lower(std::string_view s) {
@@ -160,20 +163,21 @@ void write(const Running& t, Vec3 v) {
 }
 
 // Takes the start values; `to` per axis: driven axes get their target, the others keep theirs.
-void begin(Running& t) {
+void begin(Running& t, const Asked& a) {
   t.started = true;
   t.elapsed = 0;
   t.reverse = false;
   if (t.op == TweenOp::PunchPosition) {
     t.last = {};
-    t.duration = t.time;
+    t.to = a.target;
+    t.duration = a.time;
     return;
   }
   Vec3 cur = read(t);
   t.from = t.to = t.last = cur;
   for (int i = 0; i < 3; ++i) {
     if (!(t.axes & (1 << i))) continue;
-    double target = axis(t.target, i);
+    double target = axisOf(a.target, i);
     switch (t.op) {
       case TweenOp::RotateTo: {
         // The shorter way round from the current angle, resolved once.
@@ -194,7 +198,7 @@ void begin(Running& t) {
         break;
     }
   }
-  t.duration = t.speed > 0 ? (t.to - t.from).length() / t.speed : t.time;
+  t.duration = a.speed > 0 ? (t.to - t.from).length() / a.speed : a.time;
 }
 
 double blend(double cur, double last, double v) { return cur == last ? v : cur + (v - last); }
@@ -204,7 +208,7 @@ double blend(double cur, double last, double v) { return cur == last ? v : cur +
 void apply(Running& t, double p) {
   if (t.op == TweenOp::PunchPosition) {
     double k = ease::punch(p);
-    Vec3 off = t.target * k;
+    Vec3 off = t.to * k;
     Vec3 d = off - t.last;
     if (!(d == Vec3{})) t.obj->translateSelf(d);
     t.last = off;
@@ -337,6 +341,7 @@ struct TweenSystem::Impl {
   // Slots are reused; `order` keeps the live ones in the order they were asked for,
   // which is the order they update, settle clashes and call back in.
   std::vector<Running> slots;
+  std::vector<Asked> asked;        // beside each slot
   std::vector<Completion> thens;   // beside each slot
   std::vector<std::string> names;  // beside each slot: the name of a named completion
   std::vector<uint32_t> order;
@@ -403,11 +408,12 @@ struct TweenSystem::Impl {
 
   bool sameArgs(uint32_t a, uint32_t b) const {
     const Running &x = slots[a], &y = slots[b];
-    if (x.axes != y.axes || x.time != y.time || x.speed != y.speed || x.delayAsked != y.delayAsked ||
+    const Asked &u = asked[a], &v = asked[b];
+    if (x.axes != y.axes || u.time != v.time || u.speed != v.speed || u.delayAsked != v.delayAsked ||
         x.ease != y.ease || x.loop != y.loop || x.isLocal != y.isLocal || x.named != y.named)
       return false;
     for (int i = 0; i < 3; ++i)
-      if ((x.axes & (1 << i)) && axisOf(x.target, i) != axisOf(y.target, i)) return false;
+      if ((x.axes & (1 << i)) && axisOf(u.target, i) != axisOf(v.target, i)) return false;
     if (x.hasThen != y.hasThen || (x.hasThen && !(thens[a] == thens[b]))) return false;
     return !x.named || names[a] == names[b];
   }
@@ -503,6 +509,7 @@ void TweenSystem::add(GameObject& obj, TweenOp op, const TweenArgs& a) {
   } else {
     slot = static_cast<uint32_t>(m.slots.size());
     m.slots.emplace_back();
+    m.asked.emplace_back();
     m.thens.emplace_back();
     m.names.emplace_back();
   }
@@ -510,11 +517,12 @@ void TweenSystem::add(GameObject& obj, TweenOp op, const TweenArgs& a) {
   Running& t = m.slots[slot];
   t.obj = &obj;
   t.ease = curve(a.ease);
-  t.delay = t.delayAsked = std::max(0.0, a.delay);
-  t.target = {a.x.value_or(0), a.y.value_or(0), a.z.value_or(0)};
-  t.time = std::max(0.0, a.time);
-  t.speed = op == TweenOp::PunchPosition || a.speed <= 0 ? 0 : a.speed;
-  t.requestTime = m.context.time();
+  Asked& k = m.asked[slot];
+  k.delay = k.delayAsked = std::max(0.0, a.delay);
+  k.target = {a.x.value_or(0), a.y.value_or(0), a.z.value_or(0)};
+  k.time = std::max(0.0, a.time);
+  k.speed = op == TweenOp::PunchPosition || a.speed <= 0 ? 0 : a.speed;
+  k.requestTime = m.context.time();
   t.next = kNone;
   t.op = op;
   t.loop = a.loop;
@@ -563,14 +571,15 @@ void TweenSystem::step(double dt) {
     double adv = dt;
     if (t.fresh) {
       t.fresh = false;
-      if (now == t.requestTime) adv = 0;
+      if (now == m.asked[slot].requestTime) adv = 0;
     }
     if (!t.started) {
-      t.delay -= adv;
-      if (t.delay > kEps) continue;
-      adv = std::max(0.0, -t.delay);
+      Asked& k = m.asked[slot];
+      k.delay -= adv;
+      if (k.delay > kEps) continue;
+      adv = std::max(0.0, -k.delay);
       if (!m.settleConflict(slot)) continue;
-      begin(t);
+      begin(t, k);
     }
     t.elapsed += adv;
     m.advance(slot);
