@@ -1,7 +1,10 @@
 #pragma once
-// Scene objects and their parts, found by exact name when a step runs. A
-// missing one is an authoring fault of the scene file: the step throws, and the
-// engine stops the run with a line naming the scene and the object.
+// Scene objects and their parts, found by exact name when a step runs: the
+// engine's one policy for a missing one. The names a script declares are checked
+// when its scene loads (scene_names.h), so what is missing here is a name built
+// at run time ("Bowl" + n) or one no class declares: an authoring fault all the
+// same. The step throws, and the engine reports it once, naming the scene and
+// the object, and stops the run rather than play on half-built.
 #include <stdexcept>
 #include <string>
 #include <string_view>

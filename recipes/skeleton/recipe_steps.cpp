@@ -6,6 +6,7 @@
 #include "components/effects.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
 #include "shell/next_button.h"
@@ -14,60 +15,48 @@ namespace gloop::recipe {
 
 namespace {
 
+// The one lookup policy (scene_lookup.h): a missing object or part stops the step.
 template <class Part>
-Part* part(const Script& self, std::string_view name, std::string_view what) {
-  GameObject* o = need(self, name);
-  if (!o) return nullptr;
-  Part* p = o->get<Part>();
-  if (!p)
-    self.engine().events().onError(std::string(self.typeName()) + ": object \"" + std::string(name) +
-                                   "\" has no " + std::string(what) + " (scene \"" +
-                                   self.engine().sceneName() + "\")");
-  return p;
+Part* part(const Script& self, std::string_view name) {
+  return &lookup::part<Part>(self, name);
 }
 
 }  // namespace
 
-GameObject* need(const Script& self, std::string_view name) {
-  GameObject* o = self.engine().find(name);
-  if (!o)
-    self.engine().events().onError(std::string(self.typeName()) + ": no object \"" + std::string(name) +
-                                   "\" in scene \"" + self.engine().sceneName() + "\"");
-  return o;
-}
+GameObject* need(const Script& self, std::string_view name) { return &lookup::object(self, name); }
 
 void show(const Script& self, std::string_view name) {
-  if (auto* s = part<Sprite>(self, name, "sprite")) s->show();
+  if (auto* s = part<Sprite>(self, name)) s->show();
 }
 void hide(const Script& self, std::string_view name) {
-  if (auto* s = part<Sprite>(self, name, "sprite")) s->hide();
+  if (auto* s = part<Sprite>(self, name)) s->hide();
 }
 void setOrder(const Script& self, std::string_view name, int order) {
-  if (auto* s = part<Sprite>(self, name, "sprite")) s->order = order;
+  if (auto* s = part<Sprite>(self, name)) s->order = order;
 }
 void setButton(const Script& self, std::string_view name, bool on) {
-  if (auto* b = part<TapButton>(self, name, "button")) b->setEnabled(on);
+  if (auto* b = part<TapButton>(self, name)) b->setEnabled(on);
 }
 void setCollider(const Script& self, std::string_view name, bool on) {
-  if (auto* c = part<BoxCollider>(self, name, "box collider")) c->setEnabled(on);
+  if (auto* c = part<BoxCollider>(self, name)) c->setEnabled(on);
 }
 void playSound(const Script& self, std::string_view name) {
-  if (auto* a = part<AudioSource>(self, name, "audio source")) a->play();
+  if (auto* a = part<AudioSource>(self, name)) a->play();
 }
 void stopSound(const Script& self, std::string_view name) {
-  if (auto* a = part<AudioSource>(self, name, "audio source")) a->stop();
+  if (auto* a = part<AudioSource>(self, name)) a->stop();
 }
 void playParticles(const Script& self, std::string_view name) {
-  if (auto* p = part<ParticleSystem>(self, name, "particle system")) p->play();
+  if (auto* p = part<ParticleSystem>(self, name)) p->play();
 }
 void stopParticles(const Script& self, std::string_view name) {
-  if (auto* p = part<ParticleSystem>(self, name, "particle system")) p->stop();
+  if (auto* p = part<ParticleSystem>(self, name)) p->stop();
 }
 void playAnimation(const Script& self, std::string_view name) {
-  if (auto* a = part<Animator>(self, name, "animator")) a->play();
+  if (auto* a = part<Animator>(self, name)) a->play();
 }
 void stopAnimation(const Script& self, std::string_view name) {
-  if (auto* a = part<Animator>(self, name, "animator")) a->stop();
+  if (auto* a = part<Animator>(self, name)) a->stop();
 }
 void setLocal(const Script& self, std::string_view name, double x, double y) {
   if (auto* o = need(self, name)) o->setLocalPosition({x, y, 0});
@@ -164,8 +153,8 @@ void finishSlime(const Script& self, const RecipeTable& table, Completion then) 
     stopParticles(self, "pt1");
   stopAnimation(self, "beaterani");
   stopAnimation(self, "floorani");
-  if (auto* s = part<Sprite>(self, "beaterani", "sprite")) s->setFrame("Layer-0");
-  if (auto* s = part<Sprite>(self, "floorani", "sprite")) s->setFrame(table.colourFrame);
+  if (auto* s = part<Sprite>(self, "beaterani")) s->setFrame("Layer-0");
+  if (auto* s = part<Sprite>(self, "floorani")) s->setFrame(table.colourFrame);
   if (auto* slime = need(self, "floorani"))
     tween::ScaleTo(*slime, {.x = 0.9, .y = 0.6, .time = 0.2, .ease = Ease::Linear});
   if (auto* beater = need(self, "beater"))

@@ -1,8 +1,8 @@
 #pragma once
 // The steps every recipe scene shares, as plain functions of the script that
 // runs them: tween callbacks go back to that script's object. Objects are
-// looked up by exact name when a step runs; a missing one is reported (naming
-// the scene, the script and the object) and that action is skipped.
+// looked up by exact name when a step runs, with the engine's one policy for a
+// missing one (platform/scene_lookup.h).
 #include <functional>
 #include <string_view>
 
@@ -13,6 +13,7 @@
 
 namespace gloop::recipe {
 
+// Never null: a missing object ends the step (see above).
 GameObject* need(const Script& self, std::string_view name);
 
 // Small switches on named objects.
