@@ -23,9 +23,7 @@ void clearpouring::cases(GameObject& other) {
 
 void clearpouring::pourGlue() {
   playSound(*this, "amazing");
-  removeDrag(*this, "GlueBottel", DragKind::Clear);
-  setLocal(*this, "GlueBottel", -0.17, 0.3);
-  setCollider(*this, "Box1", false);
+  land(*this, table(), "GlueBottel");
   GameObject* bottle = need(*this, "GlueBottel");
   GameObject* layer = need(*this, "BowlGlue");
   if (!bottle || !layer) return;
@@ -53,19 +51,15 @@ void clearpouring::placeFreshener() {
                            .ease = Ease::Linear,
                            .then = then(*this, &clearpouring::freshnerbtn)});
   if (cap) tween::MoveTo(*cap, {.x = 8.76, .y = 1.350924, .time = 1, .delay = 0.5, .ease = Ease::Linear});
-  removeDrag(*this, "AirFreshner", DragKind::Clear);
-  setLocal(*this, "AirFreshner", 1.17, 0.3961313);
-  setCollider(*this, "Box2", false);
+  land(*this, table(), "AirFreshner");
   show(*this, "Arrow1");
 }
 
 void clearpouring::dropColour() {
   playSound(*this, "rbest");
-  removeDrag(*this, "Colorpicker", DragKind::Clear);
+  land(*this, table(), "Colorpicker");
   // Removed before any release could resume it, so the pulse stays frozen.
   if (auto* picker = need(*this, "Colorpicker")) tween::Pause(*picker);
-  setLocal(*this, "Colorpicker", -6.87, 2.91);
-  setCollider(*this, "drop", false);
   setOrder(*this, "drop", 7);
   if (auto* drop = need(*this, "drop"))
     tween::MoveTo(*drop, {.x = 0,

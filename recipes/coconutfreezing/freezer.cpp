@@ -5,10 +5,16 @@
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/coconutfreezing/coconutfreezing.h"
+#include "recipes/skeleton/recipe_steps.h"
 
 namespace gloop {
 
 using namespace lookup;
+
+namespace {
+// The bowl comes to rest on the freezer's shelf; the freezer's box stays open.
+constexpr recipe::Landing kBowlInFreezer{"Bowl", "", 0.92, 0.71};
+}  // namespace
 
 void freezer::describe(Describe<freezer>& d) {
   d.method("onbtn", &freezer::onbtn)
@@ -23,8 +29,7 @@ void freezer::onTriggerEnter(GameObject& other) {
   part<Sprite>(*this, "Bowlf").order = 17;
   part<Sprite>(*this, "BowlColr").order = 16;
   hide(*this, "Arrow1");
-  bowl.setLocalPosition({0.92, 0.71, 0});
-  bowl.remove<floor_drag>();
+  recipe::land(*this, kBowlInFreezer, recipe::DragKind::Floor);
 
   tween::ScaleTo(bowl,
                  {.x = 0.5, .y = 0.5, .time = 1, .delay = 1, .ease = Ease::Linear, .space = Space::Local});

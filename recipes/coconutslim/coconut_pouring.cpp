@@ -22,9 +22,7 @@ void CoconutPouring::cases(GameObject& other) {
 
 void CoconutPouring::shakeSalt() {
   playSound(*this, "amazing");
-  removeDrag(*this, "Salt", DragKind::Floor);
-  setLocal(*this, "Salt", 0.6692526, -0.1214608);
-  setCollider(*this, "Box1", false);
+  land(*this, table(), "Salt");
   GameObject* salt = need(*this, "Salt");
   GameObject* layer = need(*this, "BowlSalt");
   if (!salt || !layer) return;
@@ -47,18 +45,14 @@ void CoconutPouring::shakeSalt() {
 void CoconutPouring::placeShampoo() {
   playSound(*this, "hurrah");
   show(*this, "Arrow");
-  removeDrag(*this, "Shampo", DragKind::Floor);
-  setLocal(*this, "Shampo", -1.141431, 1.233677);
-  setCollider(*this, "Box2", false);
+  land(*this, table(), "Shampo");
   setButton(*this, "Shampo", true);
 }
 
 void CoconutPouring::dropColour() {
   playSound(*this, "rbest");
-  removeDrag(*this, "Colorpicker", DragKind::Floor);
+  land(*this, table(), "Colorpicker");
   if (auto* picker = need(*this, "Colorpicker")) tween::Pause(*picker);
-  setLocal(*this, "Colorpicker", -3.47, 1.98);
-  setCollider(*this, "drop", false);
   setOrder(*this, "drop", 7);
   if (auto* drop = need(*this, "drop"))
     tween::MoveTo(*drop, {.x = 0,

@@ -19,18 +19,16 @@ void detergentpouring::cases(GameObject& other) {
   if (other.name() == "Box1") pourGlue();
   if (other.name() == "Box2") {
     playSound(*this, "hurrah");
-    placeBottle("AirFreshner", "Box2", &detergentpouring::freshnerbtn);
+    placeBottle("AirFreshner", &detergentpouring::freshnerbtn);
   }
   if (other.name() == "Box3") {
-    placeBottle("Detergent", "Box3", &detergentpouring::detergentbtn);
+    placeBottle("Detergent", &detergentpouring::detergentbtn);
   }
 }
 
 void detergentpouring::pourGlue() {
   playSound(*this, "amazing");
-  removeDrag(*this, "GlueBottel", DragKind::Clear);
-  setLocal(*this, "GlueBottel", 0.3677492, 0.4024799);
-  setCollider(*this, "Box1", false);
+  land(*this, table(), "GlueBottel");
   if (auto* cap = need(*this, "GlueCap"))
     tween::MoveTo(*cap, {.x = -1.5575,
                          .y = 4,
@@ -53,16 +51,13 @@ void detergentpouring::pourGlue() {
                             .then = then(*this, &detergentpouring::awayitem)});
 }
 
-void detergentpouring::placeBottle(std::string_view bottle, std::string_view box,
-                                   void (detergentpouring::*done)()) {
+void detergentpouring::placeBottle(std::string_view bottle, void (detergentpouring::*done)()) {
   if (auto* b = need(*this, bottle))
     tween::RotateTo(*b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
   // The detergent's praise comes after its tilt has started.
   if (bottle == "Detergent") playSound(*this, "rbest");
   show(*this, "Arrow");
-  removeDrag(*this, bottle, DragKind::Clear);
-  setLocal(*this, bottle, 0.3106973, 0.6870853);
-  setCollider(*this, box, false);
+  land(*this, table(), bottle);
   show(*this, "Arrow1");
 }
 

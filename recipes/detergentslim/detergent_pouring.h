@@ -21,7 +21,7 @@ class detergentpouring : public recipe::BowlTrigger<detergentpouring> {
  private:
   void pourGlue();
   // Sets a bottle on the bowl; it tilts and then `then` switches its button on.
-  void placeBottle(std::string_view bottle, std::string_view box, void (detergentpouring::*done)());
+  void placeBottle(std::string_view bottle, void (detergentpouring::*done)());
 };
 
 }  // namespace gloop

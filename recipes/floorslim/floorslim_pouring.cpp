@@ -16,11 +16,11 @@ void FloorslimPouring::describe(Describe<FloorslimPouring>& d) {
 void FloorslimPouring::cases(GameObject& other) {
   if (other.name() == "oil") {
     playSound(*this, "amazing");
-    tipBottle("botel", "oil", &FloorslimPouring::showoillayer);
+    tipBottle("botel", &FloorslimPouring::showoillayer);
   }
   if (other.name() == "waterlayer") {
     playSound(*this, "hurrah");
-    tipBottle("water", "waterlayer", &FloorslimPouring::showwaterlayer);
+    tipBottle("water", &FloorslimPouring::showwaterlayer);
     if (auto* cap = need(*this, "wcap"))
       tween::MoveTo(*cap, {.x = 0, .y = 8, .time = 0.5, .delay = 0.5, .ease = Ease::Linear});
     // Nothing more goes in until the spoon has dipped.
@@ -29,11 +29,8 @@ void FloorslimPouring::cases(GameObject& other) {
   if (other.name() == "floors") tipSpoon();
 }
 
-void FloorslimPouring::tipBottle(std::string_view bottle, std::string_view box,
-                                 void (FloorslimPouring::*done)()) {
-  removeDrag(*this, bottle, DragKind::Floor);
-  setLocal(*this, bottle, 0.16, 0.25);
-  setCollider(*this, box, false);
+void FloorslimPouring::tipBottle(std::string_view bottle, void (FloorslimPouring::*done)()) {
+  land(*this, table(), bottle);
   if (auto* b = need(*this, bottle))
     tween::RotateTo(*b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
 }
@@ -54,11 +51,9 @@ void FloorslimPouring::showwaterlayer() { pourLayer("waterani", "bfwater", "wate
 
 void FloorslimPouring::tipSpoon() {
   playSound(*this, "rbest");
-  removeDrag(*this, "Spoon", DragKind::Floor);
-  setCollider(*this, "floors", false);
+  land(*this, table(), "Spoon");
   setOrder(*this, "Spoon", 6);
   setOrder(*this, "floors", 7);
-  setLocal(*this, "Spoon", -0.2752593, 0.5564275);
   if (auto* spoonful = need(*this, "floors"))
     tween::MoveTo(*spoonful, {.x = -1.057734,
                               .y = -1.686228,

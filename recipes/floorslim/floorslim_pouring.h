@@ -17,7 +17,7 @@ class FloorslimPouring : public recipe::BowlTrigger<FloorslimPouring> {
   void showfloor();
 
  private:
-  void tipBottle(std::string_view bottle, std::string_view box, void (FloorslimPouring::*done)());
+  void tipBottle(std::string_view bottle, void (FloorslimPouring::*done)());
   void pourLayer(std::string_view stream, std::string_view layer, const std::string& bottle);
   void tipSpoon();
 };

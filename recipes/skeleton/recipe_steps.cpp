@@ -1,5 +1,6 @@
 #include "recipes/skeleton/recipe_steps.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "components/drag.h"
@@ -79,6 +80,19 @@ void addDrag(const Script& self, std::string_view name, DragKind kind) {
 }
 void removeDrag(const Script& self, std::string_view name, DragKind kind) {
   if (auto* o = need(self, name)) removeDrag(*o, kind);
+}
+
+void land(const Script& self, const Landing& at, DragKind kind) {
+  removeDrag(self, at.item, kind);
+  setLocal(self, at.item, at.x, at.y);
+  if (!at.box.empty()) setCollider(self, at.box, false);
+}
+
+void land(const Script& self, const RecipeTable& table, std::string_view item) {
+  for (const Landing& at : table.landings)
+    if (at.item == item) return land(self, at, table.drag);
+  throw std::logic_error("the " + std::string(table.scene) + " table has no landing for \"" +
+                         std::string(item) + "\"");
 }
 
 void entrySlide(const Script& self, const RecipeTable& table, std::string_view item, Completion then) {

@@ -36,6 +36,11 @@ void removeDrag(GameObject& item, DragKind kind);
 void addDrag(const Script& self, std::string_view name, DragKind kind);
 void removeDrag(const Script& self, std::string_view name, DragKind kind);
 
+// The start of every pour: the item's landing row of the table (or `at`),
+// drag kind `kind`: its drag ends, it rests in place and its box closes.
+void land(const Script& self, const RecipeTable& table, std::string_view item);
+void land(const Script& self, const Landing& at, DragKind kind);
+
 // Entry slide of an ingredient onto the table, then the manager's add_drag.
 void entrySlide(const Script& self, const RecipeTable& table, std::string_view item, Completion then);
 // The manager's add_drag: the "Color" case gives the dropper a pulse and the drag.

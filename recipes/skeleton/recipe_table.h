@@ -16,6 +16,14 @@ enum class BeaterHolder { BowlTrigger, Manager };  // which script runs the beat
 inline constexpr double kTableY = -1.416507;  // where every ingredient stands on the table
 inline constexpr double kAwayX = 6.71;        // off screen to the right
 
+// Where a poured thing comes to rest when it reaches its box: its drag ends,
+// it stands at (x, y) in its parent and its box closes ("" = none to close).
+struct Landing {
+  std::string_view item;
+  std::string_view box;
+  double x = 0, y = 0;
+};
+
 struct RecipeTable {
   std::string_view scene;
   std::string_view firstItem;
@@ -34,6 +42,7 @@ struct RecipeTable {
   int levelFrom;                 // nextbtn: "level" levelFrom becomes levelTo (0: no progress)
   int levelTo;
   std::string_view nextScene;
+  std::array<Landing, 4> landings{};  // the pouring script's, by item
 };
 
 inline constexpr RecipeTable kClearGlue{
@@ -54,6 +63,9 @@ inline constexpr RecipeTable kClearGlue{
     .levelFrom = 3,
     .levelTo = 4,
     .nextScene = "selection",
+    .landings = {{{"GlueBottel", "Box1", -0.17, 0.3},
+                  {"AirFreshner", "Box2", 1.17, 0.3961313},
+                  {"Colorpicker", "drop", -6.87, 2.91}}},
 };
 
 inline constexpr RecipeTable kCoconut{
@@ -74,6 +86,9 @@ inline constexpr RecipeTable kCoconut{
     .levelFrom = 0,
     .levelTo = 0,
     .nextScene = "coconutfreezing",
+    .landings = {{{"Salt", "Box1", 0.6692526, -0.1214608},
+                  {"Shampo", "Box2", -1.141431, 1.233677},
+                  {"Colorpicker", "drop", -3.47, 1.98}}},
 };
 
 inline constexpr RecipeTable kDetergent{
@@ -94,6 +109,9 @@ inline constexpr RecipeTable kDetergent{
     .levelFrom = 0,
     .levelTo = 0,
     .nextScene = "mixing",
+    .landings = {{{"GlueBottel", "Box1", 0.3677492, 0.4024799},
+                  {"AirFreshner", "Box2", 0.3106973, 0.6870853},
+                  {"Detergent", "Box3", 0.3106973, 0.6870853}}},
 };
 
 inline constexpr RecipeTable kFloor{
@@ -114,6 +132,9 @@ inline constexpr RecipeTable kFloor{
     .levelFrom = 1,
     .levelTo = 2,
     .nextScene = "selection",
+    .landings = {{{"botel", "oil", 0.16, 0.25},
+                  {"water", "waterlayer", 0.16, 0.25},
+                  {"Spoon", "floors", -0.2752593, 0.5564275}}},
 };
 
 }  // namespace gloop::recipe
