@@ -55,21 +55,7 @@ void clearpouring::placeFreshener() {
   show(*this, "Arrow1");
 }
 
-void clearpouring::dropColour() {
-  playSound(*this, "rbest");
-  land(*this, table(), "Colorpicker");
-  // Removed before any release could resume it, so the pulse stays frozen.
-  if (auto* picker = need(*this, "Colorpicker")) tween::Pause(*picker);
-  setOrder(*this, "drop", 7);
-  if (auto* drop = need(*this, "drop"))
-    tween::MoveTo(*drop, {.x = 0,
-                          .y = -2.75,
-                          .time = 0.7,
-                          .delay = 1,
-                          .ease = Ease::Linear,
-                          .space = Space::Local,
-                          .then = then(*this, &clearpouring::showdrop)});
-}
+void clearpouring::dropColour() { recipe::dropColour(*this, table(), then(*this, &clearpouring::showdrop)); }
 
 void clearpouring::gluepart() {
   show(*this, "GlueAni");
@@ -90,20 +76,6 @@ void clearpouring::awayitem() {
 
 void clearpouring::freshnerbtn() { setButton(*this, "AirFreshner", true); }
 
-void clearpouring::showdrop() {
-  playParticles(*this, "pt1");
-  playSound(*this, "dropsound");
-  hide(*this, "drop");
-  show(*this, "BowlColr");
-  setLocal(*this, "drop", 0, 0);
-  if (auto* colour = need(*this, "Color"))
-    tween::MoveTo(*colour, {.x = 10.49,
-                            .y = 1.87,
-                            .time = 1,
-                            .delay = 1,
-                            .ease = Ease::Linear,
-                            .space = Space::Local,
-                            .then = then(*this, &clearpouring::next_item)});
-}
+void clearpouring::showdrop() { colourIn(*this, table(), then(*this, &clearpouring::next_item)); }
 
 }  // namespace gloop

@@ -50,18 +50,7 @@ void CoconutPouring::placeShampoo() {
 }
 
 void CoconutPouring::dropColour() {
-  playSound(*this, "rbest");
-  land(*this, table(), "Colorpicker");
-  if (auto* picker = need(*this, "Colorpicker")) tween::Pause(*picker);
-  setOrder(*this, "drop", 7);
-  if (auto* drop = need(*this, "drop"))
-    tween::MoveTo(*drop, {.x = 0,
-                          .y = -2.75,
-                          .time = 1.5,
-                          .delay = 1,
-                          .ease = Ease::Linear,
-                          .space = Space::Local,
-                          .then = then(*this, &CoconutPouring::showdrop)});
+  recipe::dropColour(*this, table(), then(*this, &CoconutPouring::showdrop));
 }
 
 void CoconutPouring::saltpartical() {
@@ -77,20 +66,6 @@ void CoconutPouring::awayitem() {
     if (auto* s = m->get<coconut>()) s->aajaitem("Shampo");
 }
 
-void CoconutPouring::showdrop() {
-  playSound(*this, "dropsound");
-  playParticles(*this, "pt1");
-  hide(*this, "drop");
-  show(*this, "BowlColr");
-  setLocal(*this, "drop", 0, 0);
-  if (auto* colour = need(*this, "Color"))
-    tween::MoveTo(*colour, {.x = 10,
-                            .y = 1.87,
-                            .time = 1,
-                            .delay = 1,
-                            .ease = Ease::Linear,
-                            .space = Space::Local,
-                            .then = then(*this, &CoconutPouring::next_item)});
-}
+void CoconutPouring::showdrop() { colourIn(*this, table(), then(*this, &CoconutPouring::next_item)); }
 
 }  // namespace gloop

@@ -95,6 +95,39 @@ void land(const Script& self, const RecipeTable& table, std::string_view item) {
                          std::string(item) + "\"");
 }
 
+void dropColour(const Script& self, const RecipeTable& table, Completion then) {
+  playSound(self, "rbest");
+  land(self, table, "Colorpicker");
+  // Removed before any release could resume it, so the pulse stays frozen.
+  if (auto* picker = need(self, "Colorpicker")) tween::Pause(*picker);
+  setOrder(self, "drop", 7);
+  if (auto* drop = need(self, "drop"))
+    tween::MoveTo(*drop, {.x = 0,
+                          .y = -2.75,
+                          .time = table.drop.fall,
+                          .delay = 1,
+                          .ease = Ease::Linear,
+                          .space = Space::Local,
+                          .then = std::move(then)});
+}
+
+void colourIn(const Script& self, const RecipeTable& table, Completion next) {
+  if (table.drop.sparkleFirst) playParticles(self, "pt1");
+  playSound(self, "dropsound");
+  if (!table.drop.sparkleFirst) playParticles(self, "pt1");
+  hide(self, "drop");
+  show(self, "BowlColr");
+  setLocal(self, "drop", 0, 0);
+  if (auto* colour = need(self, "Color"))
+    tween::MoveTo(*colour, {.x = table.drop.colourX,
+                            .y = 1.87,
+                            .time = 1,
+                            .delay = 1,
+                            .ease = Ease::Linear,
+                            .space = Space::Local,
+                            .then = std::move(next)});
+}
+
 void entrySlide(const Script& self, const RecipeTable& table, std::string_view item, Completion then) {
   if (auto* o = need(self, item))
     tween::MoveTo(*o, {.x = table.slideX,

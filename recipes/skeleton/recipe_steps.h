@@ -41,6 +41,12 @@ void removeDrag(const Script& self, std::string_view name, DragKind kind);
 void land(const Script& self, const RecipeTable& table, std::string_view item);
 void land(const Script& self, const Landing& at, DragKind kind);
 
+// The colour dropper reaches the bowl: it lands with its pulse frozen and the
+// drop falls in, then `then`; `colourIn` is that `then`: the colour shows in
+// the bowl and the bottle leaves, then `next`.
+void dropColour(const Script& self, const RecipeTable& table, Completion then);
+void colourIn(const Script& self, const RecipeTable& table, Completion next);
+
 // Entry slide of an ingredient onto the table, then the manager's add_drag.
 void entrySlide(const Script& self, const RecipeTable& table, std::string_view item, Completion then);
 // The manager's add_drag: the "Color" case gives the dropper a pulse and the drag.

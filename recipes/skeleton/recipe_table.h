@@ -24,6 +24,14 @@ struct Landing {
   double x = 0, y = 0;
 };
 
+// The colour dropper's drop: how long it falls into the bowl, how far right the
+// colour bottle then leaves, and whether the sparkle or the drop's sound comes first.
+struct ColourDrop {
+  double fall = 0;
+  double colourX = 0;
+  bool sparkleFirst = false;
+};
+
 struct RecipeTable {
   std::string_view scene;
   std::string_view firstItem;
@@ -43,6 +51,7 @@ struct RecipeTable {
   int levelTo;
   std::string_view nextScene;
   std::array<Landing, 4> landings{};  // the pouring script's, by item
+  ColourDrop drop{};                  // for the recipes with a colour dropper
 };
 
 inline constexpr RecipeTable kClearGlue{
@@ -66,6 +75,7 @@ inline constexpr RecipeTable kClearGlue{
     .landings = {{{"GlueBottel", "Box1", -0.17, 0.3},
                   {"AirFreshner", "Box2", 1.17, 0.3961313},
                   {"Colorpicker", "drop", -6.87, 2.91}}},
+    .drop = {.fall = 0.7, .colourX = 10.49, .sparkleFirst = true},
 };
 
 inline constexpr RecipeTable kCoconut{
@@ -89,6 +99,7 @@ inline constexpr RecipeTable kCoconut{
     .landings = {{{"Salt", "Box1", 0.6692526, -0.1214608},
                   {"Shampo", "Box2", -1.141431, 1.233677},
                   {"Colorpicker", "drop", -3.47, 1.98}}},
+    .drop = {.fall = 1.5, .colourX = 10, .sparkleFirst = false},
 };
 
 inline constexpr RecipeTable kDetergent{
