@@ -132,8 +132,10 @@ int playScenario(const Args& args, Screen& screen, gloop::OpenAlAudio& audio, gl
   hooks.frame = [&](gloop::GameSession& s) {
     if (!listening) {
       s.out().add(&audio);
+      if (const auto* assets = s.assets()) audio.setClasses(assets->soundClasses());
       listening = true;
     }
+    audio.update(1.0 / scenario.fps);
     if (closed) return;
     closed = events.pump(ignored, screen.renderer.camera(), nullptr).quit;
     screen.draw(s);
@@ -171,6 +173,7 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
   options.checkAssets = true;
   gloop::GameSession session(options, gloop::gloopGame(), host);
   session.out().add(&audio);
+  if (const auto* assets = session.assets()) audio.setClasses(assets->soundClasses());
   session.out().add(&host);
   session.start();
   auto last = Clock::now();
@@ -186,6 +189,7 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
     double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
     last = now;
     engine.step(dt);
+    audio.update(dt);
     if (engine.failed()) {
       std::cerr << "gloop: " << engine.failure() << "\n";
       return 1;

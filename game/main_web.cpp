@@ -32,6 +32,7 @@ class WebGame {
           std::cerr << "gloop: " << l << std::endl;
         }) {
     renderer_.loadAtlas(kAssets);
+    page_.onHidden = [this](bool hidden) { hidden ? audio_.pause() : audio_.resume(); };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
   }
 
@@ -45,8 +46,9 @@ class WebGame {
     options.assetsDir = kAssets;
     gloop::RunnerHooks hooks;
     hooks.frame = [this](gloop::GameSession& s) {
-      if (!listening_) s.out().add(&audio_);
+      if (!listening_) listen(s);
       listening_ = true;
+      audio_.update(1.0 / scenario_.fps);
     };
     hooks.shot = [this](gloop::GameSession& s, const std::string& name) {
       try {
@@ -73,7 +75,7 @@ class WebGame {
     options.storeMedium = [] { return std::make_unique<gloop::LocalStorageMedium>(); };
     own_ = std::make_unique<gloop::GameSession>(options, gloop::gloopGame(), page_);
     session_ = own_.get();
-    session_->out().add(&audio_);
+    listen(*session_);
     session_->out().add(&page_);
     session_->start();
   }
@@ -83,14 +85,13 @@ class WebGame {
   void frame() {
     if (!session_ || stopped_) return;
     gloop::Engine& engine = session_->engine();
-    bool hidden = false;
-    if (page_.takeHidden(hidden)) hidden ? audio_.pause() : audio_.resume();
     page_.drain(engine.input(), renderer_.camera(), &session_->sdk());
     double now = gloop::WebPage::now();
     // Real frame time, clamped so a tab coming back is one slow frame, not a jump.
     double dt = last_ < 0 ? 1.0 / 60 : std::min(std::max(now - last_, 0.0), 0.1);
     last_ = now;
     engine.step(dt);
+    audio_.update(dt);
     if (engine.failed()) {
       stopped_ = true;
       tellPage("fail", engine.failure());
@@ -105,6 +106,11 @@ class WebGame {
   }
 
  private:
+  void listen(gloop::GameSession& s) {
+    s.out().add(&audio_);
+    if (const auto* assets = s.assets()) audio_.setClasses(assets->soundClasses());
+  }
+
   void draw(gloop::GameSession& s) {
     int w = 1, h = 1;
     page_.fitCanvas(w, h);

@@ -4,8 +4,10 @@
 #include "components/register.h"
 #include "finishing/register.h"
 #include "game/demo/demo_scripts.h"
+#include "platform/engine.h"
 #include "recipes/register.h"
 #include "shell/register.h"
+#include "shell/sound_switch.h"
 
 namespace gloop {
 
@@ -22,6 +24,8 @@ class GloopGame : public GameScripts {
  public:
   void registerScripts(ScriptRegistry& registry) const override { registerGame(registry); }
   std::unique_ptr<SessionState> newRunState() const override { return std::make_unique<GameManager>(); }
+  // The grown-ups' sound switch holds from the run's first sound.
+  void beforeFirstScene(Engine& engine) const override { SoundSwitch::apply(engine, engine.store()); }
 };
 }  // namespace
 

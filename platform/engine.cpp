@@ -238,6 +238,16 @@ void Engine::requestOrientation(std::string_view o) {
 
 void Engine::setCursorVisible(bool v) { events_.onCursorVisible(v); }
 
+void Engine::setSoundOn(bool on) {
+  if (on == soundOn_) return;
+  soundOn_ = on;
+  // Off stops whatever plays; on brings back only the loops: a one-shot that
+  // was cut off is not replayed from its start.
+  for (GameObject* o : objects())
+    for (AudioSource* a : o->getAll<AudioSource>())
+      if (a->playing() && (!on || a->loop)) events_.onSound(*a, on);
+}
+
 void Engine::schedule(Component& owner, double seconds, std::function<void()> fn, bool routine) {
   timers_.push_back({elapsed_ + std::max(0.0, seconds), timerOrder_++, &owner, std::move(fn), routine});
 }

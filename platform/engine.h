@@ -100,6 +100,11 @@ class Engine {
   void requestOrientation(std::string_view o);
   void setCursorVisible(bool v);
   void setMultiTouch(bool on) { input_.multiTouch = on; }
+  // The grown-ups' sound switch. While it is off no sound reaches the listeners
+  // (the sources keep their state for the scripts); switched on again, the
+  // loops that are meant to be playing start again.
+  void setSoundOn(bool on);
+  bool soundOn() const { return soundOn_; }
 
   // Delayed calls and routine steps, owned by a component.
   void schedule(Component& owner, double seconds, std::function<void()> fn, bool routine);
@@ -176,6 +181,7 @@ class Engine {
   const AssetCatalog* assets_;
   SessionState* state_;
   bool quit_ = false;
+  bool soundOn_ = true;
   std::string orientation_;
 };
 

@@ -9,12 +9,16 @@
 
 namespace gloop {
 
+class Engine;
+
 class GameScripts {
  public:
   virtual ~GameScripts() = default;
   virtual void registerScripts(ScriptRegistry& registry) const = 0;
   // Made afresh for every run, so a relaunch starts from zero; null when the game keeps none.
   virtual std::unique_ptr<SessionState> newRunState() const = 0;
+  // Before a run's first scene: what the game sets on the engine from its store.
+  virtual void beforeFirstScene(Engine& /*engine*/) const {}
 };
 
 }  // namespace gloop

@@ -114,12 +114,12 @@ void TapButton::fire() {
 
 void AudioSource::play() {
   playing_ = true;
-  engine().events().onSound(*this, true);
+  if (engine().soundOn()) engine().events().onSound(*this, true);
 }
 
 void AudioSource::stop() {
   playing_ = false;
-  engine().events().onSound(*this, false);
+  if (engine().soundOn()) engine().events().onSound(*this, false);
 }
 
 void ParticleSystem::play(bool withChildren) {

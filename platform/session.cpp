@@ -40,6 +40,7 @@ void GameSession::makeEngine() {
   engine_ = std::make_unique<Engine>(EngineSetup{host_, settings_, *store_, *sdk_, scripts_, scenes_,
                                                  assets(), options_.seed, state_.get()});
   engine_->events().add(&out_);
+  game_.beforeFirstScene(*engine_);
 }
 
 void GameSession::start(std::optional<std::string> scene) {

@@ -10,6 +10,7 @@
 #include "shell/rate_prompt_trial.h"
 #include "shell/rate_us.h"
 #include "shell/selection.h"
+#include "shell/sound_switch.h"
 #include "shell/tap_blocker.h"
 
 namespace gloop {
@@ -26,6 +27,7 @@ void registerShell(ScriptRegistry& r) {
   r.add<GrownUpGate>();
   r.add<TapBlocker>();
   r.add<RatePromptTrial>();
+  r.add<SoundSwitch>();
 }
 
 }  // namespace gloop

@@ -17,4 +17,8 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
   (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 cd "$here"
-exec node page_test.mjs "$site" "$shots"
+status=0
+for t in page_test.mjs sound_test.mjs; do
+  node "$t" "$site" "$shots" || status=1
+done
+exit $status

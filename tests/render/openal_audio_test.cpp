@@ -1,5 +1,6 @@
 // Sound through openal-soft's wave-file device (no sound card needed): a clip
-// really plays, loops, pauses with the focus, and ends with its scene.
+// really plays, loops, pauses with the focus, ends with its scene, ducks the
+// music under a voice and keeps quiet while the sound switch is off.
 #ifndef GLOOP_NO_WINDOW
 #include "platform/backend/shared/openal_audio.h"
 
@@ -50,6 +51,7 @@ class OpenAlAudioTest : public ::testing::Test {
     dir() = fs::temp_directory_path() / ("gloop_audio_" + std::to_string(::getpid()));
     fs::create_directories(dir() / "audio");
     writeTone(dir() / "audio" / "tone.wav", 2.0);
+    writeTone(dir() / "audio" / "blip.wav", 0.2);
     std::ofstream conf(dir() / "alsoft.conf");
     conf << "[general]\ndrivers=wave\nsample-type=int16\nchannels=mono\n[wave]\nfile="
          << (dir() / "out.wav").string() << "\n";
@@ -128,6 +130,47 @@ TEST_F(OpenAlAudioTest, MissingOrStrangeClipIsToldOnceAndSkipped) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("nosuchclip"), std::string::npos);
   EXPECT_NE(log[1].find("bad clip name"), std::string::npos);
+  fx.engine->events().removeListener(&audio);
+}
+
+// The music dips while a voice speaks and comes back once it has finished.
+TEST_F(OpenAlAudioTest, MusicDipsUnderAVoiceAndComesBack) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+  ASSERT_TRUE(audio.available());
+  audio.setClasses({{"tone", "music"}, {"blip", "voice"}});
+  fx.engine->events().add(&audio);
+  AudioSource& music = source("BgMusic", "tone", true, true);
+  music.volume = 0.6;
+  music.play();
+  audio.update(0.5);
+  EXPECT_NEAR(audio.sourceGain(music), 0.6, 1e-3);
+  AudioSource& voice = source("Praise", "blip", false);
+  voice.play();
+  for (int i = 0; i < 30; ++i) audio.update(1.0 / 60);  // half a second of speech
+  EXPECT_LT(audio.sourceGain(music), 0.6 * 0.5) << "the music did not dip under the voice";
+  // The voice ends (the clip is 0.2 s; the device plays in real time).
+  for (int i = 0; i < 100 && audio.playingCount() > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(audio.playingCount(), 1);
+  for (int i = 0; i < 120; ++i) audio.update(1.0 / 60);
+  EXPECT_NEAR(audio.sourceGain(music), 0.6, 1e-3) << "the music did not come back";
+  fx.engine->events().removeListener(&audio);
+}
+
+// With the sound switch off, no source plays; on again, the music does.
+TEST_F(OpenAlAudioTest, NothingPlaysWhileTheSoundIsOff) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+  ASSERT_TRUE(audio.available());
+  fx.engine->events().add(&audio);
+  AudioSource& music = source("BgMusic", "tone", true, true);
+  music.play();
+  ASSERT_EQ(audio.playingCount(), 1);
+  fx.engine->setSoundOn(false);
+  EXPECT_EQ(audio.playingCount(), 0);
+  source("Bowl", "tone", false).play();
+  EXPECT_EQ(audio.playingCount(), 0);
+  fx.engine->setSoundOn(true);
+  EXPECT_EQ(audio.playingCount(), 1);
   fx.engine->events().removeListener(&audio);
 }
 

@@ -121,12 +121,44 @@ void OpenAlAudio::onSound(const AudioSource& src, bool play) {
     it = voices_.emplace(&src, Voice{s, false}).first;
   }
   ALuint s = it->second.source;
-  it->second.persistent = src.gameObject().persistent();
+  Voice& v = it->second;
+  v.persistent = src.gameObject().persistent();
+  v.volume = src.volume;
+  const auto cls = classes_.find(src.clip);
+  v.music = cls != classes_.end() && cls->second == "music";
+  v.speech = cls != classes_.end() && cls->second == "voice";
   alSourceStop(s);
   alSourcei(s, AL_BUFFER, static_cast<ALint>(buf));
   alSourcei(s, AL_LOOPING, src.loop ? AL_TRUE : AL_FALSE);
-  alSourcef(s, AL_GAIN, static_cast<ALfloat>(src.volume));
+  alSourcef(s, AL_GAIN, static_cast<ALfloat>(v.volume * (v.music ? ducker_.gain() : 1.0)));
   alSourcePlay(s);
+  if (held_) {
+    // Paused for now (the page is hidden): it starts with the rest on resume().
+    alSourcePause(s);
+    paused_.push_back(s);
+  }
+}
+
+void OpenAlAudio::update(double dt) {
+  if (!context_) return;
+  bool speaking = false;
+  for (auto& [src, v] : voices_) {
+    if (!v.speech) continue;
+    ALint state = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    speaking = speaking || state == AL_PLAYING;
+  }
+  const double duck = ducker_.step(speaking, dt);
+  for (auto& [src, v] : voices_)
+    if (v.music) alSourcef(v.source, AL_GAIN, static_cast<ALfloat>(v.volume * duck));
+}
+
+double OpenAlAudio::sourceGain(const AudioSource& source) const {
+  auto it = voices_.find(&source);
+  if (!context_ || it == voices_.end()) return 0;
+  ALfloat gain = 0;
+  alGetSourcef(it->second.source, AL_GAIN, &gain);
+  return gain;
 }
 
 void OpenAlAudio::onScene(std::string_view) {
@@ -144,6 +176,7 @@ void OpenAlAudio::onScene(std::string_view) {
 
 void OpenAlAudio::pause() {
   if (!context_) return;
+  held_ = true;
   for (auto& [src, v] : voices_) {
     ALint state = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
@@ -155,6 +188,7 @@ void OpenAlAudio::pause() {
 }
 
 void OpenAlAudio::resume() {
+  held_ = false;
   for (unsigned s : paused_) {
     ALint state = 0;
     alGetSourcei(s, AL_SOURCE_STATE, &state);

@@ -4,6 +4,8 @@
 // OpenAL source; clips are decoded once from AUDIO_DIR/NAME.ogg or NAME.wav,
 // whichever the build shipped. A missing or broken clip is logged once and
 // stays silent. Without a sound device the game plays silently and says so once.
+// The music dips while a voice speaks (the clips' classes come from the asset
+// manifest), and what starts while everything is paused waits paused too.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/ducker.h"
 #include "platform/events.h"
 
 namespace gloop {
@@ -25,6 +28,10 @@ class OpenAlAudio : public Listener {
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
   bool available() const { return context_ != nullptr; }
+  // Clip name to class ("voice", "music", ...): voices duck the music.
+  void setClasses(std::map<std::string, std::string, std::less<>> classes) { classes_ = std::move(classes); }
+  // Once a frame: the music follows the voices.
+  void update(double dt);
   void onSound(const AudioSource& source, bool play) override;
   // A new scene: the old scene's sounds end with it; kept objects' sounds go on.
   void onScene(std::string_view name) override;
@@ -33,11 +40,15 @@ class OpenAlAudio : public Listener {
   void resume();
   // Sources now playing (tests, the log).
   int playingCount() const;
+  // The gain a source plays at now, 0 when it has none (tests).
+  double sourceGain(const AudioSource& source) const;
 
  private:
   struct Voice {
     unsigned source = 0;
     bool persistent = false;
+    double volume = 1;
+    bool music = false, speech = false;
   };
   unsigned buffer(const std::string& clip);
   unsigned freeSource();
@@ -52,6 +63,9 @@ class OpenAlAudio : public Listener {
   std::map<const AudioSource*, Voice> voices_;
   std::vector<unsigned> idle_;
   std::vector<unsigned> paused_;
+  bool held_ = false;  // paused (focus lost, page hidden) until resume()
+  std::map<std::string, std::string, std::less<>> classes_;
+  Ducker ducker_;
   int sourceCount_ = 0;
 };
 

@@ -174,13 +174,6 @@ void WebPage::drain(Input& input, const Camera& camera, AdsSdk* ads) {
   queue_.clear();
 }
 
-bool WebPage::takeHidden(bool& hidden) {
-  if (!hiddenChanged_) return false;
-  hiddenChanged_ = false;
-  hidden = hidden_;
-  return true;
-}
-
 void WebPage::gesture() {
   if (!historyPushed_) {
     // Pushed after a gesture: browsers skip entries a page adds without one.

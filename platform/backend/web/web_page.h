@@ -5,6 +5,7 @@
 // landscape requested where the browser allows it, and the game's platform
 // services (network from navigator.onLine, links through window.open).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class WebPage : public Host, public Listener {
   void fitCanvas(int& w, int& h);
   // Hands the pointer and key events since the last call to the game.
   void drain(Input& input, const Camera& camera, AdsSdk* ads);
-  // The page was hidden or shown again since the last call.
-  bool takeHidden(bool& hidden);
+  // Called the moment the page is hidden (true) or shown again (false): a
+  // hidden tab gets no more animation frames to act in.
+  std::function<void(bool hidden)> onHidden;
 
   bool networkReachable() const override;
   void onScene(std::string_view name) override;
@@ -54,8 +56,7 @@ class WebPage : public Host, public Listener {
   void gesture();  // a user gesture: unlock audio, ask for fullscreen landscape on touch
   void touchGesture() { touchSeen_ = true; }
   void visibility(bool hidden) {
-    hiddenChanged_ = true;
-    hidden_ = hidden;
+    if (onHidden) onHidden(hidden);
   }
   static WebPage* current() { return current_; }
   // Debug log lines reach the page's console only when asked for (?debug).
@@ -80,7 +81,6 @@ class WebPage : public Host, public Listener {
   bool cardPress_ = false;
   bool historyPushed_ = false;
   bool touchSeen_ = false, askedFullscreen_ = false, lockedOrientation_ = false;
-  bool hiddenChanged_ = false, hidden_ = false;
   bool debugLog_ = false;
   double cssW_ = 1, cssH_ = 1, ratio_ = 1;
 };

@@ -1,0 +1,82 @@
+// What the page's browser tests share: the built page served on localhost,
+// Debian's chromium through playwright-core, and a runner of named cases.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".json": "application/json", ".webmanifest": "application/manifest+json", ".css": "text/css",
+  ".png": "image/png", ".data": "application/octet-stream" };
+
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(root)) return res.writeHead(403).end();
+    if (file.endsWith(path.sep)) file = path.join(file, "index.html");
+    fs.readFile(file, (err, body) => {
+      if (err) return res.writeHead(404).end();
+      res.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" }).end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("chromium is not on PATH: apt-get install chromium");
+}
+
+// Serves SITE and opens the browser. test(name, body) runs one case in a fresh
+// context; finish() closes everything, prints the results and returns the exit code.
+export async function openBrowser(site, shots) {
+  const server = await serve(site);
+  const origin = `http://localhost:${server.address().port}/`;
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
+  const results = [];
+
+  async function test(name, body) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on("pageerror", (e) => pageErrors.push(e.message));
+    try {
+      await body(page, context);
+      assert.deepEqual(pageErrors, [], "errors on the page");
+      results.push([name, "ok"]);
+    } catch (e) {
+      results.push([name, "FAILED: " + (e.stack ?? e)]);
+      await page.screenshot({ path: path.join(shots, `failed-${name.replace(/\W+/g, "_")}.png`) }).catch(() => {});
+    } finally {
+      await context.close();
+    }
+  }
+
+  async function firstFrame(page) {
+    await page.waitForFunction(() => window.gloop && (window.gloop.firstFrameMs || window.gloop.failure), null,
+      { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.gloop.failure), undefined, "the page failed to start");
+  }
+
+  async function finish() {
+    await browser.close();
+    server.close();
+    let failed = 0;
+    for (const [name, outcome] of results) {
+      console.log(`${outcome === "ok" ? "ok  " : "FAIL"}  ${name}${outcome === "ok" ? "" : "\n" + outcome}`);
+      if (outcome !== "ok") failed++;
+    }
+    console.log(`${results.length - failed} passed, ${failed} failed`);
+    return failed ? 1 : 0;
+  }
+
+  return { origin, test, firstFrame, finish };
+}
