@@ -36,6 +36,7 @@ void GameSession::makeEngine() {
   engine_.reset();
   sdk_ = std::make_unique<StandInSdk>(
       out_, options_.adsReady ? StandInSdk::Mode::Ready : StandInSdk::Mode::Never, options_.headless);
+  sdk_->setNetwork([this] { return host_.networkReachable(); });
   state_ = game_.newRunState();  // a new run starts the game's counters from zero
   engine_ = std::make_unique<Engine>(EngineSetup{host_, settings_, *store_, *sdk_, scripts_, scenes_,
                                                  assets(), options_.seed, state_.get()});

@@ -47,6 +47,8 @@ std::optional<std::string> StandInSdk::request(const std::string& unit, const Ad
   if (!keywords.empty()) fields.emplace_back("keyword", keywords);
   for (const auto& [key, value] : req.extras) fields.emplace_back(key, value);
   events_.onSdk("load", fields);
+  // No advertisement loads without a network, as with a real SDK.
+  if (network_ && !network_()) return std::string("no network");
   for (auto it = failures_.begin(); it != failures_.end(); ++it) {
     if (!it->unit.empty() && it->unit != unit) continue;
     std::string reason = std::move(it->reason);

@@ -5,7 +5,8 @@
 // told through onSdk events:
 //   "initialised" (consent)          0.5 s after initialise, never in Mode::Never
 //   "load" (unit, keyword, npa...)   when a banner or interstitial is requested
-//   "load-failed" (unit, reason)     0.5 s later, only after failNextLoad
+//   "load-failed" (unit, reason)     0.5 s later, after failNextLoad or when the
+//                                    network was unreachable at the request
 //   "banner-shown", "banner-hidden"  when the strip appears or goes
 //   "interstitial-shown", "interstitial-closed"
 // An ad is loaded 0.5 s after its request. The banner shows itself once loaded
@@ -47,6 +48,9 @@ class StandInSdk : public AdsSdk {
 
   // The next load request (of `unit`, or of any unit) fails with `reason`, as
   // a real network does without a fill; queued, one per call.
+  // Where the network's reachability is asked at each load request; without
+  // one the network is always there.
+  void setNetwork(std::function<bool()> reachable) { network_ = std::move(reachable); }
   void failNextLoad(std::string reason, std::string unit = "") {
     failures_.push_back({std::move(unit), std::move(reason)});
   }
@@ -77,6 +81,7 @@ class StandInSdk : public AdsSdk {
   struct Failure {
     std::string unit, reason;
   };
+  std::function<bool()> network_;
   std::deque<Failure> failures_;
   bool initialised_ = false;
 

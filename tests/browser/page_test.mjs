@@ -183,6 +183,166 @@ await test("the page starts again offline", async (page, context) => {
   assert.ok(colourCount(img) > 40, "offline, the canvas stays blank");
 });
 
+// --- On an 844x390 phone at 3x, by touch alone, as a child and a parent play. ---
+// World points to CSS pixels of that phone: 6 units high, the 16:9 world in the middle.
+const phone = { width: 844, height: 390 };
+const onPhone = ([x, y]) => ({ x: phone.width / 2 + x * phone.height / 6, y: phone.height / 2 - y * phone.height / 6 });
+
+async function phoneTest(name, body) {
+  await test(name, async (page, context) => {
+    await context.close();
+    const ctx = await browser.newContext({ viewport: phone, deviceScaleFactor: 3, hasTouch: true });
+    const p = await ctx.newPage();
+    const errors = [];
+    p.on("pageerror", (e) => errors.push(e.message));
+    try {
+      await body(p, ctx);
+      assert.deepEqual(errors, [], "errors on the page");
+    } catch (e) {
+      await p.screenshot({ path: path.join(shots, `failed-${name.replace(/\W+/g, "_")}.png`) }).catch(() => {});
+      throw e;
+    } finally {
+      await ctx.close();
+    }
+  });
+}
+
+async function touchAt(page, world) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = onPhone(world);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+  await page.waitForTimeout(80);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+async function touchDragWorld(page, from, to) {
+  await touchDrag(page, onPhone(from), onPhone(to), 16);
+}
+
+const sceneIs = (page, name, timeout = 20000) =>
+  page.waitForFunction((n) => window.gloop.scene === n, name, { timeout });
+
+// The share of a region's pixels that differ between two shots of the same size.
+function regionChange(a, b, [x0, y0, x1, y1]) {
+  let changed = 0, total = 0;
+  for (let y = Math.round(y0); y < Math.round(y1); y += 2)
+    for (let x = Math.round(x0); x < Math.round(x1); x += 2) {
+      const i = (y * a.width + x) * 4;
+      total++;
+      if (Math.abs(a.rgba[i] - b.rgba[i]) + Math.abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+          Math.abs(a.rgba[i + 2] - b.rgba[i + 2]) > 40) changed++;
+    }
+  return changed / total;
+}
+// A world box as a region of a 3x shot.
+const shotBox = ([x0, y0], [x1, y1]) => {
+  const a = onPhone([x0, y1]), b = onPhone([x1, y0]);
+  return [a.x * 3, a.y * 3, b.x * 3, b.y * 3];
+};
+
+async function answerFirstRun(page) {
+  await page.waitForTimeout(2500);     // the title and Play have come in
+  await touchAt(page, [-1.45, -1.2]);  // the consent card: Accept
+  await page.waitForTimeout(400);
+  await touchAt(page, [0, -1.55]);     // the privacy notice: OK
+  await page.waitForTimeout(600);
+}
+
+await phoneTest("a phone plays the floor recipe by touch to Next and the unlocked card", async (page) => {
+  await page.goto(origin);
+  await firstFrame(page);
+  assert.equal(await page.evaluate(() => localStorage.length), 0, "not a fresh profile");
+  await answerFirstRun(page);
+  await touchAt(page, [2.4, 0.2]);  // Play
+  await sceneIs(page, "selection");
+  await page.waitForTimeout(1500);
+  const lockedCards = await screenshot(page, "phone-selection-first");
+  await touchAt(page, [-3.9, -0.6]);  // the open recipe: floor slime
+  await sceneIs(page, "floorslim");
+  await page.waitForTimeout(300);
+  await touchAt(page, [0, 2.5]);  // closes the interstitial card, if one shows
+  await page.waitForTimeout(2000);
+  await screenshot(page, "phone-floor-start");
+  const rest = [3.28347, -1.416507], bowl = [-1.05, -0.95];
+  await touchDragWorld(page, rest, bowl);  // oil
+  await page.waitForTimeout(8500);
+  await touchDragWorld(page, rest, bowl);  // water
+  await page.waitForTimeout(8500);
+  await touchDragWorld(page, rest, [1.38, -1.45]);  // the spoon dips into the tub
+  await page.waitForTimeout(2600);
+  await screenshot(page, "phone-floor-spoonful");
+  await touchDragWorld(page, [1.9885, -0.6441], bowl);  // and tips its spoonful into the bowl
+  await page.waitForTimeout(6500);
+  await touchDragWorld(page, [2.9949, 1.1101], bowl);  // the beater
+  await page.waitForTimeout(500);
+  await touchAt(page, [-0.77, 0.1489]);  // beat
+  await page.waitForTimeout(9000);
+  await screenshot(page, "phone-floor-next");
+  await touchAt(page, [3.58, -2.08]);  // Next
+  await sceneIs(page, "selection");
+  assert.match(await page.evaluate(() => localStorage.getItem("gloop.progress") ?? ""), /^level 2$/m);
+  await page.waitForTimeout(1500);
+  const unlocked = await screenshot(page, "phone-selection-unlocked");
+  const card = shotBox([-2.5, -2], [-0.1, 0.8]);
+  assert.ok(regionChange(lockedCards, unlocked, card) > 0.02, "the coconut card looks as locked as before");
+  await touchAt(page, [-1.3, -0.6]);  // the card now opens its recipe
+  await sceneIs(page, "coconutslim");
+});
+
+await phoneTest("the back gesture on the phone's menu asks, No stays, Yes leaves", async (page) => {
+  await page.goto("about:blank");
+  await page.goto(origin);
+  await firstFrame(page);
+  await answerFirstRun(page);
+  const calm = await screenshot(page, "phone-menu");
+  const dialog = shotBox([-2.5, -1.2], [2.5, 1.5]);
+  await page.goBack();
+  await page.waitForTimeout(1500);
+  const asked = await screenshot(page, "phone-exit-dialog");
+  assert.ok(regionChange(calm, asked, dialog) > 0.2, "no exit dialog after the back gesture");
+  assert.ok(page.url().startsWith(origin), "the back gesture alone left the page");
+  await page.waitForTimeout(1500);
+  assert.ok(regionChange(calm, await screenshot(page, "phone-exit-dialog-stays"), dialog) > 0.2,
+    "the exit dialog did not stay");
+  await touchAt(page, [1.35, -0.65]);  // No
+  await page.waitForTimeout(1000);
+  // Gone: the menu's own drifting clouds and turning sun aside, it looks as before.
+  const closed = await screenshot(page, "phone-exit-dialog-closed");
+  assert.ok(regionChange(calm, closed, dialog) < regionChange(calm, asked, dialog) / 3, "No left the dialog up");
+  await page.goBack();
+  await page.waitForTimeout(1500);
+  assert.ok(regionChange(calm, await screenshot(page, "phone-exit-dialog-again"), dialog) > 0.2,
+    "no exit dialog after the second back gesture");
+  await touchAt(page, [-1.35, -0.65]);  // Yes
+  await page.waitForURL("about:blank", { timeout: 5000 });
+});
+
+await phoneTest("offline, the phone's menu keeps to the no-network ad rules", async (page, context) => {
+  await page.goto(origin + "?debug");
+  await firstFrame(page);
+  await answerFirstRun(page);
+  await page.waitForTimeout(1500);
+  const banner = shotBox([-5.3, 2.7], [5.3, 3]);
+  const online = await screenshot(page, "phone-menu-online");
+  await page.waitForFunction(async () => {
+    const keys = await caches.keys();
+    const k = keys.find((n) => n.startsWith("gloop-"));
+    return k && (await (await caches.open(k)).keys()).length >= 10;
+  }, null, { timeout: 30000 });
+  await context.setOffline(true);
+  await page.reload();
+  await firstFrame(page);
+  assert.equal(await page.evaluate(() => navigator.onLine), false, "the browser still says it is online");
+  await page.waitForTimeout(3500);
+  const offline = await screenshot(page, "phone-menu-offline");
+  const lines = await page.evaluate(() => window.gloop.lines);
+  // A later start without network: advertising is neither initialised nor asked for a banner.
+  assert.ok(!lines.some((l) => /\[log\] (Not )?initialize$/.test(l)), "advertising was set up offline:\n" + lines.join("\n"));
+  assert.ok(regionChange(online, offline, banner) > 0.3, "the banner strip still shows offline");
+  await context.setOffline(false);
+});
+
 await browser.close();
 server.close();
 let failed = 0;
