@@ -73,12 +73,13 @@ inline void plainWrite(Plain& r) {
   double p = std::min(1.0, r.elapsed / r.time);
   double k = ease::easeOutQuad(p);
   Vec3 v = r.from + (r.to - r.from) * k;
+  // The objects have no parent: world values are their local ones.
   switch (r.what) {
     case 0:
-      r.obj->setPosition(v);
+      r.obj->setLocalPosition(v);
       break;
     case 1:
-      r.obj->setEuler(v);
+      r.obj->setLocalEuler(v);
       break;
     default:
       r.obj->setLocalScale(v);
@@ -92,7 +93,7 @@ inline void plainStart(std::vector<Plain>& out, const std::vector<GameObject*>& 
   for (size_t i = 0; i < objects.size(); ++i) {
     GameObject& o = *objects[i];
     Shape s = shapeOf(static_cast<int>(i));
-    Vec3 p = o.position(), e = o.euler(), sc = o.localScale();
+    Vec3 p = o.localPosition(), e = o.localEuler(), sc = o.localScale();
     out.push_back({&o, 0, p, {s.moveX, s.moveY, p.z}, s.moveTime, 0});
     out.push_back({&o, 1, e, {e.x, e.y, s.turnTo}, s.turnTime, 0});
     out.push_back({&o, 2, sc, {s.swellTo, s.swellTo, sc.z}, s.swellTime, 0});

@@ -128,14 +128,17 @@ std::string_view wholeKey(TweenOp op) {
   return "";
 }
 
-Vec3 read(const Running& t) {
+// For an object without a parent, world and local are the same values: read and
+// written directly (the common case, and a call less each frame).
+[[gnu::always_inline]] inline Vec3 read(const Running& t) {
   const GameObject& o = *t.obj;
+  bool local = t.isLocal || !o.parent();
   switch (t.op) {
     case TweenOp::MoveTo:
-      return t.isLocal ? o.localPosition() : o.position();
+      return local ? o.localPosition() : o.position();
     case TweenOp::RotateTo:
     case TweenOp::RotateBy:
-      return t.isLocal ? o.localEuler() : o.euler();
+      return local ? o.localEuler() : o.euler();
     case TweenOp::ScaleTo:
       return o.localScale();
     case TweenOp::PunchPosition:
@@ -144,15 +147,16 @@ Vec3 read(const Running& t) {
   return {};
 }
 
-void write(const Running& t, Vec3 v) {
+[[gnu::always_inline]] inline void write(const Running& t, Vec3 v) {
   GameObject& o = *t.obj;
+  bool local = t.isLocal || !o.parent();
   switch (t.op) {
     case TweenOp::MoveTo:
-      t.isLocal ? o.setLocalPosition(v) : o.setPosition(v);
+      local ? o.setLocalPosition(v) : o.setPosition(v);
       break;
     case TweenOp::RotateTo:
     case TweenOp::RotateBy:
-      t.isLocal ? o.setLocalEuler(v) : o.setEuler(v);
+      local ? o.setLocalEuler(v) : o.setEuler(v);
       break;
     case TweenOp::ScaleTo:
       o.setLocalScale(v);
@@ -205,7 +209,7 @@ double blend(double cur, double last, double v) { return cur == last ? v : cur +
 
 // Moves the object to this tween's value at linear progress p (0..1), adding the
 // change since the last frame to whatever else moved it.
-void apply(Running& t, double p) {
+[[gnu::always_inline]] inline void apply(Running& t, double p) {
   if (t.op == TweenOp::PunchPosition) {
     double k = ease::punch(p);
     Vec3 off = t.to * k;
