@@ -288,6 +288,9 @@ await phoneTest("a phone plays the floor recipe by touch to Next and the unlocke
   assert.ok(regionChange(lockedCards, unlocked, card) > 0.02, "the coconut card looks as locked as before");
   await touchAt(page, [-1.3, -0.6]);  // the card now opens its recipe
   await sceneIs(page, "coconutslim");
+  // Without ?debug the game's debug lines stay out of the console.
+  const logged = (await page.evaluate(() => window.gloop.lines)).filter((l) => l.startsWith("[log]"));
+  assert.deepEqual(logged.slice(0, 3), [], `${logged.length} debug lines reached the console`);
 });
 
 await phoneTest("the back gesture on the phone's menu asks, No stays, Yes leaves", async (page) => {
@@ -337,6 +340,7 @@ await phoneTest("offline, the phone's menu keeps to the no-network ad rules", as
   await page.waitForTimeout(3500);
   const offline = await screenshot(page, "phone-menu-offline");
   const lines = await page.evaluate(() => window.gloop.lines);
+  assert.ok(lines.some((l) => l.startsWith("[log]")), "?debug shows no debug lines");
   // A later start without network: advertising is neither initialised nor asked for a banner.
   assert.ok(!lines.some((l) => /\[log\] (Not )?initialize$/.test(l)), "advertising was set up offline:\n" + lines.join("\n"));
   assert.ok(regionChange(online, offline, banner) > 0.3, "the banner strip still shows offline");
