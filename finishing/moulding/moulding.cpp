@@ -34,7 +34,9 @@ void moulding::describe(Describe<moulding>& d) {
       .field("Loading", &moulding::Loading)
       .field("fill", &moulding::fill)
       .field("isok", &moulding::isok)
-      .reaches({"pt2", "letsplay", "Arrow", "Bowl", "Box", "Next"});
+      .reaches({"pt2", "letsplay", "Arrow", "Bowl", "Box", "Next"})
+      // The shaping drag it gives the bowl finishes the mould by name.
+      .invokes({"sendingaway"});
 }
 
 void moulding::start() {
