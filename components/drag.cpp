@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/parts.h"
 
 namespace gloop {

@@ -7,8 +7,10 @@
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/parts.h"
 #include "platform/portable_math.h"
+#include "platform/tween/tween.h"
 
 namespace gloop {
 

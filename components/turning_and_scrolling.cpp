@@ -5,6 +5,7 @@
 
 #include "components/effects.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/parts.h"
 #include "platform/portable_math.h"
 

@@ -4,12 +4,15 @@
 #include <stdexcept>
 
 #include "platform/ads/ads_sdk.h"
+#include "platform/input.h"
 #include "platform/parts.h"
 #include "platform/random.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_library.h"
 #include "platform/scene_names.h"
 #include "platform/store/progress_store.h"
+#include "platform/tween/tween.h"
+#include "platform/tween_hooks.h"
 
 namespace gloop {
 
@@ -24,6 +27,9 @@ Engine::Engine(EngineSetup s)
       ads_(s.ads),
       scripts_(s.scripts),
       scenes_(s.scenes),
+      input_(std::make_unique<Input>()),
+      tweenHooks_(std::make_unique<TweenHooks>(*this)),
+      tweens_(std::make_unique<TweenSystem>(*tweenHooks_)),
       rng_(s.seed),
       decorRng_(s.seed ^ 0x9e3779b9u),
       assets_(s.assets),
@@ -32,11 +38,13 @@ Engine::Engine(EngineSetup s)
   store_.onLog = [this](std::string_view line) { log(line); };
 }
 
+void Engine::setMultiTouch(bool on) { input_->multiTouch = on; }
+
 Engine::~Engine() {
   store_.onWrite = nullptr;
   store_.onLog = nullptr;
   timers_.clear();
-  tweens_.clear();
+  tweens_->clear();
   sceneObjects_.clear();
   persistentObjects_.clear();
 }
@@ -125,7 +133,7 @@ void Engine::endScene() {
   }
   for (auto& o : sceneObjects_) {
     o->destroyed_ = true;
-    tweens_.forget(*o);
+    tweens_->forget(*o);
   }
   sweep();
 }
@@ -260,7 +268,7 @@ void Engine::componentAdded(Component& c) {
   }
   // An item that becomes draggable under the finger that still holds it (the
   // spoon coming up from its dip) is picked up at the next pointer step.
-  if (held_ == &c.gameObject() && input_.pointerHeld() && c.takesPress()) lateTakers_.push_back(&c);
+  if (held_ == &c.gameObject() && input_->pointerHeld() && c.takesPress()) lateTakers_.push_back(&c);
 }
 
 void Engine::componentRemoved(Component& c) {
@@ -280,10 +288,10 @@ void Engine::step(double dt) {
     runUpdates();
     runTimers();
     ads_.step(dt);
-    tweens_.step(dt);
+    tweens_->step(dt);
     triggerStep();
     sweep();
-    input_.endFrame(dt);
+    input_->endFrame(dt);
     applyPendingLoad();
   } catch (const std::exception& e) {
     // A script that meets something its scene lacks stops the run with a clear line, not a crash.
@@ -350,7 +358,7 @@ GameObject* Engine::pick(Vec2 world) const {
 }
 
 void Engine::pointerStep() {
-  Input::Edges e = input_.takeEdges();
+  Input::Edges e = input_->takeEdges();
   if (e.pressed) {
     held_ = pick(e.pressAt);
     heldTakers_.clear();
@@ -362,7 +370,7 @@ void Engine::pointerStep() {
       for (Component* c : takers)
         if (!c->removed()) c->onPress();
     }
-  } else if (held_ && input_.pointerHeld()) {
+  } else if (held_ && input_->pointerHeld()) {
     auto late = std::move(lateTakers_);
     lateTakers_.clear();
     for (Component* c : late) {
@@ -456,7 +464,7 @@ void Engine::sweep() {
   if (held_ && held_->destroyed()) held_ = nullptr;
   for (auto* list : {&sceneObjects_, &persistentObjects_}) {
     for (auto& o : *list) {
-      if (o->destroyed()) tweens_.forget(*o);
+      if (o->destroyed()) tweens_->forget(*o);
       o->sweepRemoved();
     }
     // Children before parents do not matter: objects do not own each other.

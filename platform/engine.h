@@ -13,15 +13,15 @@
 
 #include "platform/events.h"
 #include "platform/host.h"
-#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
-#include "platform/tween/tween.h"
 
 namespace gloop {
 
 class AdsSdk;
 class AssetCatalog;
+class Input;
+class TweenSystem;
 class ProgressStore;
 class SceneLibrary;
 class SessionState;
@@ -82,8 +82,8 @@ class Engine {
   // eyes): adding a decoration to a scene leaves the scripts' random draws as they were.
   double decorRandom01();
 
-  Input& input() { return input_; }
-  TweenSystem& tweens() { return tweens_; }
+  Input& input() { return *input_; }
+  TweenSystem& tweens() { return *tweens_; }
   ProgressStore& store() { return store_; }
   AdsSdk& adsSdk() { return ads_; }
   Broadcast& events() { return events_; }
@@ -99,7 +99,7 @@ class Engine {
   bool quitting() const { return quit_; }
   void requestOrientation(std::string_view o);
   void setCursorVisible(bool v);
-  void setMultiTouch(bool on) { input_.multiTouch = on; }
+  void setMultiTouch(bool on);
   // The grown-ups' sound switch. While it is off no sound reaches the listeners
   // (the sources keep their state for the scripts); switched on again, the
   // loops that are meant to be playing start again.
@@ -139,14 +139,8 @@ class Engine {
   GameObject* pick(Vec2 world) const;
   void fail(const std::string& text);
 
-  // What the tween system reaches of the engine: time, the log and script calls.
-  struct TweenHooks final : TweenContext {
-    explicit TweenHooks(Engine& e) : engine(e) {}
-    double time() const override;
-    void log(std::string_view line) override;
-    void call(const Completion& then) override;
-    Engine& engine;
-  };
+  // What the tween system reaches of the engine (platform/tween_hooks.h).
+  struct TweenHooks;
 
   Host& host_;
   const Settings& settings_;
@@ -155,9 +149,10 @@ class Engine {
   const ScriptRegistry& scripts_;
   const SceneLibrary& scenes_;
   mutable Broadcast events_;  // the const finders report lookups too
-  Input input_;
-  TweenHooks tweenHooks_{*this};
-  TweenSystem tweens_{tweenHooks_};
+  // Held apart so that what includes this header need not include theirs.
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<TweenHooks> tweenHooks_;
+  std::unique_ptr<TweenSystem> tweens_;
   std::mt19937 rng_, decorRng_;
 
   std::vector<std::unique_ptr<GameObject>> sceneObjects_;

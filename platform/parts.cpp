@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/object.h"
 #include "platform/script.h"
 

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/events.h"
 #include "platform/game_scripts.h"
+#include "platform/input.h"
 #include "platform/scene_library.h"
 #include "platform/script.h"
 #include "platform/settings.h"

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/script.h"
 #include "platform/tween/tween.h"
+#include "platform/tween_hooks.h"
 
 namespace gloop {
 

@@ -2,6 +2,7 @@
 
 #include "components/game_manager.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/tween/tween.h"
 #include "shell/scene_helpers.h"
 

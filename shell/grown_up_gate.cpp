@@ -1,6 +1,7 @@
 #include "shell/grown_up_gate.h"
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/parts.h"
 #include "shell/tap_blocker.h"
 

@@ -1,6 +1,7 @@
 #include "shell/selection.h"
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/store/progress_store.h"
 #include "shell/ads/ad_service.h"
 #include "shell/loading_bar.h"

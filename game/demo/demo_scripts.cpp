@@ -1,7 +1,9 @@
 #include "game/demo/demo_scripts.h"
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/parts.h"
+#include "platform/tween/tween.h"
 
 namespace gloop::demo {
 

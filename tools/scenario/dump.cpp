@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/tween/tween.h"
 #include "tools/scenario/printer.h"
 
 namespace gloop {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/input.h"
 #include "platform/parts.h"
 #include "tools/scenario/dump.h"
 
