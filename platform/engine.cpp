@@ -174,19 +174,25 @@ GameObject* Engine::find(std::string_view name) const {
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
   events_.onLookup(tag, true);
-  for (GameObject* o : objects())
-    if (o->tag() == tag && o->activeInHierarchy()) return o;
+  for (auto* list : {&persistentObjects_, &sceneObjects_})
+    for (auto& o : *list)
+      if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::objects() const {
   std::vector<GameObject*> out;
+  collectObjects(out);
+  return out;
+}
+
+void Engine::collectObjects(std::vector<GameObject*>& out) const {
+  out.clear();
   out.reserve(persistentObjects_.size() + sceneObjects_.size());
   for (auto& o : persistentObjects_)
     if (!o->destroyed()) out.push_back(o.get());
   for (auto& o : sceneObjects_)
     if (!o->destroyed()) out.push_back(o.get());
-  return out;
 }
 
 GameObject& Engine::create(std::string name, GameObject* parent) {
@@ -301,7 +307,9 @@ void Engine::step(double dt) {
 }
 
 void Engine::runStarts() {
-  for (GameObject* o : objects()) {
+  // A snapshot: a start may create objects.
+  collectObjects(stepObjects_);
+  for (GameObject* o : stepObjects_) {
     auto& comps = o->components();
     for (size_t i = 0; i < comps.size(); ++i) {
       Component& c = *comps[i];
@@ -366,8 +374,8 @@ void Engine::pointerStep() {
     if (held_) {
       for (auto& c : held_->components())
         if (c->live() && c->takesPress()) heldTakers_.push_back(c.get());
-      auto takers = heldTakers_;
-      for (Component* c : takers)
+      takers_.assign(heldTakers_.begin(), heldTakers_.end());
+      for (Component* c : takers_)
         if (!c->removed()) c->onPress();
     }
   } else if (held_ && input_->pointerHeld()) {
@@ -378,22 +386,23 @@ void Engine::pointerStep() {
       heldTakers_.push_back(c);
       c->onPress();
     }
-    auto takers = heldTakers_;
-    for (Component* c : takers)
+    takers_.assign(heldTakers_.begin(), heldTakers_.end());
+    for (Component* c : takers_)
       if (!c->removed() && !held_->destroyed()) c->onDrag();
   }
   if (e.released && held_) {
-    auto takers = heldTakers_;
+    takers_.assign(heldTakers_.begin(), heldTakers_.end());
     held_ = nullptr;
     heldTakers_.clear();
     lateTakers_.clear();
-    for (Component* c : takers)
+    for (Component* c : takers_)
       if (!c->removed()) c->onRelease();
   }
 }
 
 void Engine::runUpdates() {
-  for (GameObject* o : objects()) {
+  collectObjects(stepObjects_);
+  for (GameObject* o : stepObjects_) {
     auto& comps = o->components();
     size_t n = comps.size();  // components added during the step wait for the next frame
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
@@ -404,7 +413,8 @@ void Engine::runUpdates() {
 }
 
 void Engine::runTimers() {
-  std::vector<Timer> due;
+  std::vector<Timer>& due = dueTimers_;
+  due.clear();
   for (auto it = timers_.begin(); it != timers_.end();) {
     if (it->due <= elapsed_ + kTimeEpsilon) {
       due.push_back(std::move(*it));
@@ -423,15 +433,24 @@ void Engine::runTimers() {
     if (t.routine && !c->gameObject().activeInHierarchy()) continue;
     t.fn();
   }
+  due.clear();
 }
 
 void Engine::triggerStep() {
-  std::vector<BoxCollider*> boxes;
-  for (GameObject* o : objects())
-    for (BoxCollider* b : o->getAll<BoxCollider>())
-      if (b->live()) boxes.push_back(b);
-  std::vector<std::pair<const Component*, const Component*>> now;
-  std::vector<std::pair<BoxCollider*, BoxCollider*>> entering;
+  // The lists live on between frames so a steady frame allocates nothing.
+  std::vector<BoxCollider*>& boxes = boxes_;
+  boxes.clear();
+  for (auto* list : {&persistentObjects_, &sceneObjects_})
+    for (auto& o : *list) {
+      if (o->destroyed()) continue;
+      for (auto& c : o->components())
+        if (auto* b = dynamic_cast<BoxCollider*>(c.get()); b && !b->removed() && b->live())
+          boxes.push_back(b);
+    }
+  auto& now = nextContacts_;
+  now.clear();
+  auto& entering = entering_;
+  entering.clear();
   for (BoxCollider* t : boxes) {
     if (!t->trigger) continue;
     for (BoxCollider* other : boxes) {
@@ -442,7 +461,7 @@ void Engine::triggerStep() {
         entering.emplace_back(t, other);
     }
   }
-  contacts_ = std::move(now);
+  std::swap(contacts_, now);
   for (auto& [t, other] : entering) {
     // Earlier entries of this frame may have switched either box off.
     if (!t->live() || !other->live()) {

@@ -27,6 +27,7 @@ class SceneLibrary;
 class SessionState;
 class ScriptRegistry;
 class Settings;
+class BoxCollider;
 
 struct EngineSetup {
   Host& host;
@@ -63,6 +64,8 @@ class Engine {
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> objects() const;  // all live objects, in scene order
+  // The same into `out`, reusing its memory (what a frame uses, so it allocates nothing).
+  void collectObjects(std::vector<GameObject*>& out) const;
   GameObject& create(std::string name, GameObject* parent = nullptr);
   // Keeps an object across scene loads; returns false, and destroys the object,
   // when a keeper of that kind is already live (the second copy removes itself).
@@ -166,6 +169,13 @@ class Engine {
   GameObject* held_ = nullptr;
   std::vector<Component*> heldTakers_;
   std::vector<Component*> lateTakers_;  // added to the held object while it was held
+  // Scratch lists of the frame's steps, kept so a steady frame allocates nothing.
+  std::vector<GameObject*> stepObjects_;
+  std::vector<Component*> takers_;
+  std::vector<Timer> dueTimers_;
+  std::vector<BoxCollider*> boxes_;
+  std::vector<std::pair<const Component*, const Component*>> nextContacts_;
+  std::vector<std::pair<BoxCollider*, BoxCollider*>> entering_;
   double dt_ = 0, elapsed_ = 0;
   uint64_t frame_ = 0;
   bool stepping_ = false;

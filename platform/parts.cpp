@@ -11,9 +11,10 @@
 namespace gloop {
 
 void Sprite::setFrame(std::string_view name) {
-  frame = std::string(name);
+  // assign() reuses the strings' memory: an animator sets a frame every frame.
+  frame.assign(name);
   auto it = frames.find(name);
-  image = it != frames.end() ? it->second : std::string(name);
+  image.assign(it != frames.end() ? std::string_view(it->second) : name);
 }
 
 void Animator::play() {
@@ -31,7 +32,7 @@ void Animator::update() {
   if (auto* s = gameObject().get<Sprite>()) s->setFrame(clip[index]);
 }
 
-std::vector<Vec2> BoxCollider::corners() const {
+std::array<Vec2, 4> BoxCollider::corners() const {
   Affine m = gameObject().worldMatrix();
   double hx = size.x / 2, hy = size.y / 2;
   return {m.apply({offset.x - hx, offset.y - hy}), m.apply({offset.x + hx, offset.y - hy}),
@@ -61,12 +62,13 @@ bool BoxCollider::touches(Vec2 world) const {
 
 namespace {
 // Separating axis test for two convex quads.
-bool separated(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+using Quad = std::array<Vec2, 4>;
+bool separated(const Quad& a, const Quad& b) {
   for (const auto* poly : {&a, &b}) {
     for (size_t i = 0; i < poly->size(); ++i) {
       Vec2 e = (*poly)[(i + 1) % poly->size()] - (*poly)[i];
       Vec2 axis{-e.y, e.x};
-      auto project = [&](const std::vector<Vec2>& p, double& lo, double& hi) {
+      auto project = [&](const Quad& p, double& lo, double& hi) {
         lo = hi = p[0].x * axis.x + p[0].y * axis.y;
         for (Vec2 v : p) {
           double d = v.x * axis.x + v.y * axis.y;

@@ -2,6 +2,7 @@
 // The engine's own parts that scene files put on objects: sprite (with an
 // optional clip rectangle), sprite animator, box collider, tap button, audio
 // source and particle system. Backends read them to draw and play.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,7 +68,7 @@ class BoxCollider : public Component {
   Vec2 offset{};
   bool trigger = false;
   // The four corners in world space (follow the object's rotation and scale).
-  std::vector<Vec2> corners() const;
+  std::array<Vec2, 4> corners() const;
   Vec2 worldCentre() const;
   bool contains(Vec2 world) const;
   // The box as a finger's target: at least kMinTouchSize across each way,

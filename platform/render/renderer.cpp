@@ -51,7 +51,7 @@ void Renderer::setAtlas(Atlas atlas, const std::vector<Image>& pages) {
 
 void Renderer::build(const Engine& engine, const AdsSdk* ads) {
   background_ = engine.background();
-  objects_ = engine.objects();
+  engine.collectObjects(objects_);
   drawList_.build(objects_, world_);
   screen_.clear();
   if (ads) {
