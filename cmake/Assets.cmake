@@ -16,6 +16,14 @@ set(GLOOP_AUDIO_FORMAT wav CACHE STRING "What the sounds ship as: wav (16-bit PC
 set_property(CACHE GLOOP_AUDIO_FORMAT PROPERTY STRINGS wav ogg)
 set(GLOOP_VORBIS_QUALITY 3 CACHE STRING "Vorbis quality of the ogg sounds (sox -C, -1 to 10)")
 set(GLOOP_MUSIC_VORBIS_QUALITY 0 CACHE STRING "Vorbis quality of the ogg music (the longest sound by far)")
+# The desktop decodes LZ4 pages far faster than PNG; the page ships PNG, which the browser decodes.
+if(EMSCRIPTEN)
+  set(gloop_default_page_format png)
+else()
+  set(gloop_default_page_format lz4)
+endif()
+set(GLOOP_ATLAS_FORMAT ${gloop_default_page_format} CACHE STRING "Atlas pages as png, or lz4 (premultiplied RGBA, fastest to load)")
+set_property(CACHE GLOOP_ATLAS_FORMAT PROPERTY STRINGS png lz4)
 option(GLOOP_ATLAS_OPTIPNG "Recompress the atlas pages with optipng (lossless, slower to build)" OFF)
 
 # Names become file names and JSON keys, so they stay plain.
@@ -89,7 +97,10 @@ function(gloop_add_assets)
   gloop_find_tool(GLOOP_RSVG_CONVERT rsvg-convert librsvg2-bin)
   gloop_find_tool(GLOOP_SOX sox sox)
   gloop_find_tool(GLOOP_FFMPEG ffmpeg ffmpeg)
-  if(GLOOP_ATLAS_OPTIPNG)
+  if(NOT GLOOP_ATLAS_FORMAT MATCHES "^(png|lz4)$")
+    message(FATAL_ERROR "GLOOP_ATLAS_FORMAT is \"${GLOOP_ATLAS_FORMAT}\": either png or lz4")
+  endif()
+  if(GLOOP_ATLAS_OPTIPNG AND GLOOP_ATLAS_FORMAT STREQUAL "png")
     gloop_find_tool(GLOOP_OPTIPNG optipng optipng)
   endif()
   if(NOT GLOOP_AUDIO_RATE MATCHES "^[0-9]+$")
@@ -111,7 +122,8 @@ function(gloop_add_assets)
   gloop_asset_tools(${work})
   set(all_outputs "")
 
-  # --- Art ---
+  # --- Art (grouped by the scenes that show it) ---
+  file(GLOB scene_sources CONFIGURE_DEPENDS ${src}/scenes/*.json)
   file(GLOB_RECURSE svgs CONFIGURE_DEPENDS ${src}/art/*.svg)
   list(SORT svgs)
   set(list_text "")
@@ -142,15 +154,16 @@ function(gloop_add_assets)
   endforeach()
   gloop_write_if_changed(${work}/atlas_list.txt "${list_text}")
   set(optimise "")
-  if(GLOOP_ATLAS_OPTIPNG)
+  if(GLOOP_ATLAS_OPTIPNG AND GLOOP_ATLAS_FORMAT STREQUAL "png")
     set(optimise COMMAND ${CMAKE_COMMAND} -DATLAS=${out}/atlas.json -DOPTIPNG=${GLOOP_OPTIPNG}
                  -P ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake)
   endif()
   add_custom_command(OUTPUT ${out}/atlas.json
     COMMAND ${gloop_atlas_tool} --list ${work}/atlas_list.txt --out ${out} --ppu 100 --scale ${GLOOP_ART_SCALE}
-            --padding 2 --max-page ${GLOOP_ATLAS_MAX_PAGE}
+            --padding 2 --max-page ${GLOOP_ATLAS_MAX_PAGE} --scenes ${src}/scenes
+            --format ${GLOOP_ATLAS_FORMAT}
     ${optimise}
-    DEPENDS ${pngs} ${svgs} ${work}/atlas_list.txt ${gloop_tool_deps} ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake
+    DEPENDS ${pngs} ${svgs} ${scene_sources} ${work}/atlas_list.txt ${gloop_tool_deps} ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake
     COMMENT "Packing the art atlas"
     VERBATIM)
   list(APPEND all_outputs ${out}/atlas.json)

@@ -17,7 +17,8 @@ bool raiseCurtain(const Script& by, GameObject* loading, GameObject* fill) {
 }
 
 bool stepCurtain(const Script& by, GameObject& loading, GameObject& fill) {
-  if (!LoadingBar::step(fill, by.engine().deltaTime())) return true;
+  // The curtain stays until the scene behind it has all its art.
+  if (!LoadingBar::step(fill, by.engine().deltaTime(), by.engine().sceneName())) return true;
   loading.setActive(false);
   Advertising::of(by).showInterstitial();
   return false;

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -201,7 +204,12 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
       first = false;
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       if (args.exitAfterFirstFrame) {
-        std::cout << "first frame after " << ms << " ms\n";
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        // The monotonic clock too, for a benchmark that starts the process itself.
+        std::cout << "first frame after " << ms << " ms\n"
+                  << "first frame at " << (static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec)
+                  << " ns\n";
         return 0;
       }
     }
@@ -219,14 +227,24 @@ int main(int argc, char** argv) {
     return usage("no assets folder at " + args->assets + " (build gloop_assets, or give --assets DIR)");
   if (args->scenario) args->window.vsync = args->realtime;
   try {
+    // The sound device and the first scene's art open while the window does.
+    auto opening = std::async(std::launch::async, [dir = args->assets + "/audio"] {
+      return std::make_unique<gloop::OpenAlAudio>(
+          dir, [](std::string_view l) { std::cerr << "gloop: " << l << "\n"; });
+    });
+    std::shared_ptr<gloop::EarlyPages> early;
+    if (!args->scenario)
+      if (auto first = gloop::SceneLibrary::fromFolder(args->assets + "/scenes").nameAt(0))
+        early = std::make_shared<gloop::EarlyPages>(args->assets, *first);
     gloop::SdlWindow window(args->window);
     gloop::GlGpu gpu;
     gloop::Renderer renderer(gpu);
-    renderer.loadAtlas(args->assets);
+    renderer.loadAtlas(args->assets, early);
     renderer.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << "\n"; });
     gloop::SdlHost host(&window);
-    gloop::OpenAlAudio audio(args->assets + "/audio",
-                             [](std::string_view l) { std::cerr << "gloop: " << l << "\n"; });
+    host.sceneArt = &renderer;  // loading bars wait for the next scene's art
+    std::unique_ptr<gloop::OpenAlAudio> sound = opening.get();
+    gloop::OpenAlAudio& audio = *sound;
     gloop::SdlEvents events(window);
     Screen screen{window, renderer};
     if (args->scenario) return playScenario(*args, screen, audio, events);

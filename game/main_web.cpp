@@ -34,6 +34,7 @@ class WebGame {
     renderer_.loadAtlas(kAssets);
     page_.onHidden = [this](bool hidden) { hidden ? audio_.pause() : audio_.resume(); };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
+    page_.sceneArt = &renderer_;  // loading bars wait for the next scene's art
   }
 
   // Plays the scenario at once (the page shows nothing meanwhile) and keeps its

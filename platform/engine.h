@@ -59,6 +59,12 @@ class Engine {
   bool failed() const { return failed_; }
   const std::string& failure() const { return failure_; }
   Color background() const { return background_; }
+  // The art of a scene about to be loaded: prepareScene starts loading it,
+  // sceneArtReady says whether all of it is in memory (a loading bar waits for it).
+  void prepareScene(std::string_view name) {
+    if (host_.sceneArt) host_.sceneArt->prepare(name);
+  }
+  bool sceneArtReady(std::string_view name) const { return !host_.sceneArt || host_.sceneArt->ready(name); }
 
   // Objects: the current scene's first, then the persistent ones, by exact name.
   GameObject* find(std::string_view name) const;

@@ -1,12 +1,26 @@
 #pragma once
 // What a backend gives the engine besides hearing its events (events.h): the
 // only engine header a backend needs. See platform/backend/README.md.
+#include <string_view>
+
 namespace gloop {
+
+// Where the scenes' art is loaded (the renderer). The simulator has none, and
+// there all art counts as ready.
+class SceneArt {
+ public:
+  virtual ~SceneArt() = default;
+  // Starts loading the art of a scene that is about to be shown.
+  virtual void prepare(std::string_view scene) = 0;
+  // All of that scene's art is in memory.
+  virtual bool ready(std::string_view scene) const = 0;
+};
 
 class Host {
  public:
   virtual ~Host() = default;
   virtual bool networkReachable() const = 0;
+  SceneArt* sceneArt = nullptr;  // none: every scene's art is ready
 };
 
 }  // namespace gloop

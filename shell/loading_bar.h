@@ -7,6 +7,8 @@
 //   frame:  if (isok && LoadingBar::step(*fill, engine().deltaTime())) {
 //             isok = false;  ... the owner's finishing actions ...
 //           }
+#include <string_view>
+
 namespace gloop {
 
 class GameObject;
@@ -20,7 +22,9 @@ class LoadingBar {
   // One frame: a width at most 1 grows by dt × 0.3 and this returns false; a
   // width above 1 is left as it is and this returns true (the bar is full).
   // A fill without a clipped sprite is reported once in the log and counts as full.
-  static bool step(GameObject& fill, double dt);
+  // With `scene`, that scene's art loads while the bar fills, and a full bar
+  // waits until all of it is in memory.
+  static bool step(GameObject& fill, double dt, std::string_view scene = {});
   // The width now shown (0 when the fill has no clipped sprite).
   static double width(const GameObject& fill);
 };

@@ -34,7 +34,8 @@ void selection::start() {
 
 void selection::update() {
   engine().requestOrientation("landscape-left");
-  if (isok && fill && LoadingBar::step(*fill, engine().deltaTime())) {
+  std::string_view next = temp >= 1 && temp <= 4 ? kRecipeScenes[temp - 1] : std::string_view{};
+  if (isok && fill && LoadingBar::step(*fill, engine().deltaTime(), next)) {
     Advertising::of(*this).showInterstitial();
     if (temp >= 1 && temp <= 4) engine().loadScene(kRecipeScenes[temp - 1]);
     isok = false;

@@ -1,5 +1,6 @@
 #include "platform/render/atlas.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -73,7 +74,38 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
     }
     atlas.addImage(name, page, x, y, w, h, units);
   }
+  auto pageList = [&](const nlohmann::json& list, const std::string& where) {
+    if (!list.is_array()) throw std::runtime_error(where + ": must be a list of pages");
+    std::vector<int> out;
+    for (const auto& p : list) {
+      if (!p.is_number_integer() || p.get<long long>() < 0 ||
+          p.get<long long>() >= static_cast<long long>(atlas.pages().size()))
+        throw std::runtime_error(where + ": " + p.dump() + " is not a page");
+      out.push_back(p.get<int>());
+    }
+    return out;
+  };
+  if (doc.contains("scenes")) {
+    if (!doc["scenes"].is_object()) throw std::runtime_error(source + ": \"scenes\" must be an object");
+    for (const auto& [scene, list] : doc["scenes"].items())
+      atlas.setScenePages(scene, pageList(list, source + ": scene \"" + scene + "\""));
+  }
+  if (doc.contains("always")) atlas.setAlwaysPages(pageList(doc["always"], source + ": \"always\""));
   return atlas;
+}
+
+std::vector<int> Atlas::scenePages(std::string_view scene) const {
+  std::vector<int> out;
+  if (!grouped()) {
+    for (int i = 0; i < static_cast<int>(pages_.size()); ++i) out.push_back(i);
+    return out;
+  }
+  out = always_;
+  if (auto it = scenes_.find(scene); it != scenes_.end())
+    out.insert(out.end(), it->second.begin(), it->second.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 Atlas Atlas::load(const std::string& path) {

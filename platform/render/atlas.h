@@ -2,7 +2,11 @@
 // The texture atlas as the asset pipeline describes it in atlas.json:
 //   {"pages": [{"file": "atlas.png", "w": W, "h": H}, ...],
 //    "images": {"name": {"page": 0, "x": X, "y": Y, "w": W, "h": H, "units": [w, h]}}}
-// x, y, w, h are pixels on the page with the origin at its top-left.
+// x, y, w, h are pixels on the page with the origin at its top-left. Optional:
+//    "scenes": {"scene": [pages]}, "always": [pages]
+// the pages each scene shows and those any scene may; without them every page
+// belongs to every scene.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,11 +42,21 @@ class Atlas {
     return it == images_.end() ? nullptr : &it->second;
   }
   const std::vector<AtlasPage>& pages() const { return pages_; }
+  // The pages `scene` shows, "always" pages included (every page when the atlas is not grouped).
+  std::vector<int> scenePages(std::string_view scene) const;
+  void setScenePages(std::string scene, std::vector<int> pages) {
+    scenes_[std::move(scene)] = std::move(pages);
+  }
+  void setAlwaysPages(std::vector<int> pages) { always_ = std::move(pages); }
+  bool grouped() const { return !scenes_.empty(); }
+  bool isAlways(int page) const { return std::find(always_.begin(), always_.end(), page) != always_.end(); }
   std::size_t imageCount() const { return images_.size(); }
 
  private:
   std::vector<AtlasPage> pages_;
   std::map<std::string, AtlasImage, std::less<>> images_;
+  std::map<std::string, std::vector<int>, std::less<>> scenes_;
+  std::vector<int> always_;
 };
 
 }  // namespace gloop

@@ -120,6 +120,12 @@ int GlGpu::createTexture(const Image& image) {
   return static_cast<int>(textures_.size() - 1);
 }
 
+void GlGpu::replaceTexture(int texture, const Image& image) {
+  glBindTexture(GL_TEXTURE_2D, textures_.at(static_cast<std::size_t>(texture)));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+}
+
 void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
   glViewport(0, 0, screenW, screenH);
   glDisable(GL_SCISSOR_TEST);

@@ -17,6 +17,7 @@ class GlGpu : public Gpu {
   GlGpu& operator=(const GlGpu&) = delete;
 
   int createTexture(const Image& image) override;
+  void replaceTexture(int texture, const Image& image) override;
   void clear(int screenW, int screenH, float r, float g, float b) override;
   void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) override;
   Image readPixels(int screenW, int screenH) override;

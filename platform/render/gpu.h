@@ -19,6 +19,10 @@ class Gpu {
   virtual ~Gpu() = default;
   // Premultiplied RGBA; returns the texture's handle for QuadRun::texture.
   virtual int createTexture(const Image& image) = 0;
+  // New pixels for a texture made earlier (any size), and giving its memory back
+  // (it then samples as one transparent pixel until replaced again).
+  virtual void replaceTexture(int /*texture*/, const Image& /*image*/) {}
+  virtual void freeTexture(int texture) { replaceTexture(texture, Image{1, 1, {0, 0, 0, 0}}); }
   virtual void clear(int screenW, int screenH, float r, float g, float b) = 0;
   virtual void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) = 0;
   // The screen's pixels, rows from the top.

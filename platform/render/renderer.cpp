@@ -1,55 +1,126 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
-#include <future>
 #include <stdexcept>
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/engine.h"
 #include "platform/render/builtin_art.h"
+#include "platform/render/lz4_page.h"
 
 namespace gloop {
 
+namespace {
+bool endsWith(const std::string& s, const char* tail) {
+  std::string_view t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+}  // namespace
+
+Image decodeAtlasPage(const std::string& dir, const AtlasPage& p) {
+  std::string path = dir + "/" + p.file;
+  Image img = endsWith(path, ".lz4") ? loadLz4Page(path) : loadPremultipliedPng(path);
+  if (img.w != p.w || img.h != p.h)
+    throw std::runtime_error(path + ": " + std::to_string(img.w) + "x" + std::to_string(img.h) +
+                             " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
+  return img;
+}
+
 Renderer::Renderer(Gpu& gpu)
-    : gpu_(gpu), builtin_(gpu.createTexture(BuiltinArt::make())), overlay_(builtin_) {
+    : gpu_(gpu), textures_(gpu), builtin_(gpu.createTexture(BuiltinArt::make())), overlay_(builtin_) {
   drawList_.setAtlas(&atlas_, {}, builtin_);
 }
 
-void Renderer::loadAtlas(const std::string& dir) {
+void Renderer::loadAtlas(const std::string& dir, std::shared_ptr<EarlyPages> early) {
   Atlas atlas = Atlas::load(dir + "/atlas.json");
-  // Decoding a 4096-pixel page takes about half a second: on the desktop the
-  // pages decode side by side (the page has no threads).
-  std::vector<std::function<Image()>> jobs;
-  for (const AtlasPage& p : atlas.pages()) {
-    jobs.emplace_back([path = dir + "/" + p.file, p] {
-      Image img = loadPremultipliedPng(path);
-      if (img.w != p.w || img.h != p.h)
-        throw std::runtime_error(path + ": " + std::to_string(img.w) + "x" + std::to_string(img.h) +
-                                 " pixels, atlas.json says " + std::to_string(p.w) + "x" +
-                                 std::to_string(p.h));
-      return img;
-    });
-  }
-  std::vector<Image> pages;
-#if defined(__EMSCRIPTEN__)
-  for (auto& job : jobs) pages.push_back(job());
-#else
-  std::vector<std::future<Image>> pending;
-  for (auto& job : jobs) pending.push_back(std::async(std::launch::async, job));
-  for (auto& f : pending) pages.push_back(f.get());
-#endif
-  setAtlas(std::move(atlas), pages);
+  // A missing page is told now, not when a scene first needs it.
+  for (const AtlasPage& p : atlas.pages())
+    if (!std::ifstream(dir + "/" + p.file))
+      throw std::runtime_error("cannot read the atlas page " + dir + "/" + p.file);
+  atlas_ = std::move(atlas);
+  textures_.reset(atlas_.pages().size(), [dir, pages = atlas_.pages(), early](int page) {
+    if (early)
+      if (auto img = early->take(page)) return std::move(*img);
+    return decodeAtlasPage(dir, pages[static_cast<std::size_t>(page)]);
+  });
+  bindTextures();
 }
 
 void Renderer::setAtlas(Atlas atlas, const std::vector<Image>& pages) {
   atlas_ = std::move(atlas);
+  textures_.reset(atlas_.pages().size(), nullptr);
+  for (std::size_t i = 0; i < pages.size() && i < textures_.size(); ++i)
+    textures_.upload(static_cast<int>(i), pages[i]);
+  bindTextures();
+}
+
+void Renderer::bindTextures() {
   std::vector<int> textures;
-  for (const Image& img : pages) textures.push_back(gpu_.createTexture(img));
+  pageOfTexture_.assign(static_cast<std::size_t>(builtin_) + 1, -1);
+  for (std::size_t i = 0; i < textures_.size(); ++i) {
+    int t = textures_.texture(static_cast<int>(i));
+    textures.push_back(t);
+    if (static_cast<std::size_t>(t) >= pageOfTexture_.size())
+      pageOfTexture_.resize(static_cast<std::size_t>(t) + 1, -1);
+    pageOfTexture_[static_cast<std::size_t>(t)] = static_cast<int>(i);
+  }
   overlay_.setAtlas(&atlas_, textures);
   drawList_.setAtlas(&atlas_, std::move(textures), builtin_);
+  scene_.clear();
+  next_.clear();
+  scenePages_.clear();
+  frames_ = 0;
+}
+
+void Renderer::keepOnly(const std::vector<int>& a, const std::vector<int>& b) {
+  for (int i = 0; i < static_cast<int>(textures_.size()); ++i)
+    if (std::find(a.begin(), a.end(), i) == a.end() && std::find(b.begin(), b.end(), i) == b.end())
+      textures_.release(i);
+}
+
+void Renderer::enterScene(const std::string& scene) {
+  scene_ = scene;
+  if (next_ == scene_) next_.clear();
+  scenePages_ = atlas_.scenePages(scene_);
+  // What the scene left behind goes; the next scene's art, if one is being prepared, stays.
+  keepOnly(scenePages_, next_.empty() ? std::vector<int>{} : atlas_.scenePages(next_));
+}
+
+void Renderer::prepare(std::string_view scene) {
+  if (scene == next_ || scene == scene_) return;
+  next_ = std::string(scene);
+  std::vector<int> pages = atlas_.scenePages(next_);
+  keepOnly(scenePages_, pages);
+  for (int p : pages) textures_.want(p);
+}
+
+bool Renderer::ready(std::string_view scene) const {
+  for (int p : atlas_.scenePages(scene))
+    if (!textures_.ready(p)) return false;
+  return true;
+}
+
+void Renderer::loadSceneArt() {
+  for (int p : scenePages_) textures_.want(p);
+  for (int p : scenePages_) textures_.ensure(p);
+}
+
+void Renderer::ensureDrawn(const QuadBatch& batch) {
+  auto pageOf = [&](const QuadRun& run) {
+    auto t = static_cast<std::size_t>(run.texture);
+    return t < pageOfTexture_.size() ? pageOfTexture_[t] : -1;
+  };
+  // All of them start decoding side by side before the first is waited for.
+  for (const QuadRun& run : batch.runs())
+    if (int p = pageOf(run); p >= 0) textures_.want(p);
+  for (const QuadRun& run : batch.runs())
+    if (int p = pageOf(run); p >= 0) textures_.ensure(p);
 }
 
 void Renderer::build(const Engine& engine, const AdsSdk* ads) {
+  if (engine.sceneName() != scene_) enterScene(engine.sceneName());
   background_ = engine.background();
   engine.collectObjects(objects_);
   drawList_.build(objects_, world_);
@@ -60,6 +131,13 @@ void Renderer::build(const Engine& engine, const AdsSdk* ads) {
       overlay_.interstitial(w, h, screen_);
     else if (ads->bannerVisible())
       overlay_.banner(w, h, screen_);
+  }
+  // The frame waits for the pages it draws: no art is ever missing.
+  for (const QuadBatch* b : {&world_, &screen_}) ensureDrawn(*b);
+  // The rest of the scene's art loads after the first frame, off its path.
+  if (frames_++ > 0) {
+    for (int p : scenePages_) textures_.want(p);
+    textures_.pump();
   }
 }
 
@@ -76,6 +154,37 @@ void Renderer::submit() {
 
 FrameStats Renderer::stats() const {
   return {world_.quads() + screen_.quads(), world_.runs().size() + screen_.runs().size()};
+}
+
+EarlyPages::EarlyPages(const std::string& dir, const std::string& scene) {
+#if defined(__EMSCRIPTEN__)
+  (void)dir;
+  (void)scene;
+  return;  // no threads on the page
+#endif
+  Atlas atlas = Atlas::load(dir + "/atlas.json");
+  for (int p : atlas.scenePages(scene)) {
+    if (atlas.grouped() && atlas.isAlways(p)) continue;  // what the code draws can wait
+    AtlasPage page = atlas.pages()[static_cast<std::size_t>(p)];
+    jobs_.emplace_back(p, std::async(std::launch::async, [dir, page] { return decodeAtlasPage(dir, page); }));
+  }
+}
+
+EarlyPages::~EarlyPages() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& [page, job] : jobs_)
+    if (job.valid()) job.wait();
+}
+
+std::optional<Image> EarlyPages::take(int page) {
+  std::future<Image> job;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [p, j] : jobs_)
+      if (p == page && j.valid()) job = std::move(j);
+  }
+  if (!job.valid()) return std::nullopt;
+  return job.get();
 }
 
 }  // namespace gloop

@@ -3,12 +3,17 @@
 // particles through the camera, then the ads SDK's banner and card on top.
 // The same code runs on the desktop (GL ES 2) and on the page (WebGL 1).
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/render/atlas.h"
+#include "platform/render/atlas_textures.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gpu.h"
@@ -25,12 +30,37 @@ struct FrameStats {
   std::size_t runs = 0;  // draw calls
 };
 
-class Renderer {
+// Decodes the pages a scene shows before there is a renderer: the desktop's
+// window takes about as long to open, so the first scene's art is ready with it.
+// The page's art is what the scene shows, not what the code may draw ("always").
+class EarlyPages {
+ public:
+  // Throws std::runtime_error when atlas.json cannot be read.
+  EarlyPages(const std::string& dir, const std::string& scene);
+  ~EarlyPages();
+  EarlyPages(const EarlyPages&) = delete;
+  EarlyPages& operator=(const EarlyPages&) = delete;
+  // The page's pixels if it was decoded here (once); waits for them.
+  std::optional<Image> take(int page);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<int, std::future<Image>>> jobs_;
+};
+
+// One page's pixels, premultiplied: PNG or the desktop's LZ4 pages, checked
+// against the size atlas.json gives. Throws std::runtime_error naming the file.
+Image decodeAtlasPage(const std::string& dir, const AtlasPage& page);
+
+// Loads the art a scene shows when the scene needs it (see AtlasTextures) and
+// keeps only the current and the next scene's pages on the GPU.
+class Renderer : public SceneArt {
  public:
   explicit Renderer(Gpu& gpu);
 
-  // Reads atlas.json and its pages from `dir`; throws std::runtime_error naming the file.
-  void loadAtlas(const std::string& dir);
+  // Reads atlas.json from `dir` (its pages load when a scene needs them);
+  // throws std::runtime_error naming the file. Pages `early` has decoded are taken from it.
+  void loadAtlas(const std::string& dir, std::shared_ptr<EarlyPages> early = nullptr);
   // An atlas already in memory (tests, tools): pages[i] is premultiplied RGBA.
   void setAtlas(Atlas atlas, const std::vector<Image>& pages);
   const Atlas& atlas() const { return atlas_; }
@@ -50,12 +80,31 @@ class Renderer {
     submit();
   }
   FrameStats stats() const;
+  // Texture memory of the atlas pages on the GPU now.
+  std::size_t atlasTextureBytes() const { return textures_.residentBytes(); }
+
+  // SceneArt: the next scene's pages load in the background.
+  void prepare(std::string_view scene) override;
+  bool ready(std::string_view scene) const override;
+  // Loads every page the current scene shows now (a screenshot of a scene as it
+  // will look, or a test).
+  void loadSceneArt();
   Image screenshot() { return gpu_.readPixels(camera_.screenWidth(), camera_.screenHeight()); }
 
  private:
+  void bindTextures();
+  void enterScene(const std::string& scene);
+  void keepOnly(const std::vector<int>& a, const std::vector<int>& b);
+  void ensureDrawn(const QuadBatch& batch);
+
   Gpu& gpu_;
   Camera camera_;
   Atlas atlas_;
+  AtlasTextures textures_;
+  std::vector<int> pageOfTexture_;  // by texture handle; -1 for textures that are no atlas page
+  std::string scene_, next_;
+  std::vector<int> scenePages_;
+  std::uint64_t frames_ = 0;
   int builtin_;
   Overlay overlay_;
   DrawList drawList_;

@@ -38,7 +38,7 @@ void coconutfreezing::start() {
 
 void coconutfreezing::update() {
   engine().requestOrientation("landscape-left");
-  if (!isok || !LoadingBar::step(*fill, engine().deltaTime())) return;
+  if (!isok || !LoadingBar::step(*fill, engine().deltaTime(), engine().sceneName())) return;
   isok = false;
   Loading->setActive(false);
   Advertising::of(*this).showInterstitial();

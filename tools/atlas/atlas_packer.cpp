@@ -10,20 +10,27 @@
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 
+#include "tools/atlas/lz4_page.h"
 #include "tools/atlas/rgba_image.h"
 
 namespace gloop::atlas {
 namespace {
 
-// Candidate page sizes, smallest first: powers of two, square or twice as wide.
+// Candidate page sizes, smallest first: multiples of 32 px up to the largest
+// page, no longer than four times their width. GL ES 2 and WebGL 1 take any
+// size without mipmaps or wrapping, so no page is rounded up to a power of two.
 std::vector<PageSize> pageCandidates(int maxPageSize) {
+  std::vector<int> sides;
+  for (int s = 32; s < maxPageSize; s += 32) sides.push_back(s);
+  sides.push_back(maxPageSize);
   std::vector<PageSize> sizes;
-  for (int h = 16; h <= maxPageSize; h *= 2) {
-    sizes.push_back({h, h});
-    if (h * 2 <= maxPageSize) sizes.push_back({h * 2, h});
-  }
-  std::stable_sort(sizes.begin(), sizes.end(),
-                   [](PageSize a, PageSize b) { return long{a.w} * a.h < long{b.w} * b.h; });
+  for (int w : sides)
+    for (int h : sides)
+      if (w <= 4 * h && h <= 4 * w) sizes.push_back({w, h});
+  std::stable_sort(sizes.begin(), sizes.end(), [](PageSize a, PageSize b) {
+    long aa = long{a.w} * a.h, ba = long{b.w} * b.h;
+    return aa != ba ? aa < ba : std::abs(a.w - a.h) < std::abs(b.w - b.h);
+  });
   return sizes;
 }
 
@@ -56,8 +63,8 @@ std::vector<std::size_t> packInto(PageSize page, const std::vector<PageSize>& re
 
 }  // namespace
 
-std::string pageFileName(int page) {
-  return page == 0 ? "atlas.png" : "atlas" + std::to_string(page) + ".png";
+std::string pageFileName(int page, const std::string& format) {
+  return (page == 0 ? "atlas" : "atlas" + std::to_string(page)) + "." + format;
 }
 
 Layout layoutPages(const std::vector<PageSize>& rects, int maxPageSize) {
@@ -102,6 +109,8 @@ Layout layoutPages(const std::vector<PageSize>& rects, int maxPageSize) {
 }
 
 nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOptions& options) {
+  if (options.pageFormat != "png" && options.pageFormat != "lz4")
+    throw std::runtime_error("page format \"" + options.pageFormat + "\": either png or lz4");
   std::set<std::string> names;
   for (const auto& in : inputs) {
     if (!names.insert(in.name).second) {
@@ -129,7 +138,33 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
     images.push_back(std::move(image));
   }
 
-  const Layout layout = layoutPages(rects, options.maxPageSize);
+  // Each group on pages of its own, groups in order of first use.
+  std::vector<std::string> groups;
+  for (const auto& in : inputs)
+    if (std::find(groups.begin(), groups.end(), in.group) == groups.end()) groups.push_back(in.group);
+  Layout layout;
+  layout.places.resize(inputs.size());
+  std::vector<std::string> pageGroup;
+  for (const auto& group : groups) {
+    std::vector<std::size_t> members;
+    std::vector<PageSize> groupRects;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+      if (inputs[i].group == group) {
+        members.push_back(i);
+        groupRects.push_back(rects[i]);
+      }
+    const Layout part = layoutPages(groupRects, options.maxPageSize);
+    const int first = static_cast<int>(layout.pages.size());
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      Placement p = part.places[k];
+      p.page += first;
+      layout.places[members[k]] = p;
+    }
+    for (const auto& page : part.pages) {
+      layout.pages.push_back(page);
+      pageGroup.push_back(group);
+    }
+  }
   std::filesystem::create_directories(options.outDir);
 
   nlohmann::json json;
@@ -151,16 +186,35 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
                                       {"units", {inputs[i].unitsWide, inputs[i].unitsHigh}}};
   }
   for (std::size_t k = 0; k < pages.size(); ++k) {
-    const std::string file = pageFileName(static_cast<int>(k));
-    writePng(options.outDir / file, pages[k]);
+    const std::string file = pageFileName(static_cast<int>(k), options.pageFormat);
+    if (options.pageFormat == "lz4")
+      writeLz4Page(options.outDir / file, pages[k]);
+    else
+      writePng(options.outDir / file, pages[k]);
     json["pages"].push_back({{"file", file}, {"w", pages[k].width}, {"h", pages[k].height}});
+    if (!pageGroup[k].empty()) json["pages"].back()["group"] = pageGroup[k];
   }
-  // Pages left from an earlier, larger atlas would be loaded by nobody but
-  // would still be shipped.
-  for (int k = static_cast<int>(pages.size()); std::filesystem::exists(options.outDir / pageFileName(k));
-       ++k) {
-    std::filesystem::remove(options.outDir / pageFileName(k));
+  if (!options.groupScenes.empty()) {
+    json["scenes"] = nlohmann::json::object();
+    json["always"] = nlohmann::json::array();
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      auto it = options.groupScenes.find(pageGroup[k]);
+      if (it == options.groupScenes.end() || it->second.empty()) {
+        json["always"].push_back(k);
+        continue;
+      }
+      for (const auto& scene : it->second) {
+        if (!json["scenes"].contains(scene)) json["scenes"][scene] = nlohmann::json::array();
+        json["scenes"][scene].push_back(k);
+      }
+    }
   }
+  // Pages left from an earlier, larger atlas, or in the other format, would be
+  // loaded by nobody but would still be shipped.
+  for (const std::string format : {"png", "lz4"})
+    for (int k = format == options.pageFormat ? static_cast<int>(pages.size()) : 0;
+         std::filesystem::exists(options.outDir / pageFileName(k, format)); ++k)
+      std::filesystem::remove(options.outDir / pageFileName(k, format));
 
   const auto target = options.outDir / "atlas.json";
   const auto temp = options.outDir / "atlas.json.tmp";

@@ -2,11 +2,17 @@
 // Packs rasterised art into atlas pages and describes them in atlas.json:
 //   {"pixelsPerUnit": P, "padding": B,
 //    "pages": [{"file": "atlas.png", "w": W, "h": H}, ...],
-//    "images": {"name": {"page": 0, "x": X, "y": Y, "w": W, "h": H, "units": [w, h]}}}
+//    "images": {"name": {"page": 0, "x": X, "y": Y, "w": W, "h": H, "units": [w, h]}},
+//    "scenes": {"scene": [pages]}, "always": [pages]}
+// Images are packed by group, a group's pages holding nothing else, so that a
+// scene's art can be loaded (and freed) without the rest: "scenes" lists the
+// pages each scene shows, "always" those any scene may (art the code draws).
 // x, y, w, h are the image's own pixels on its page (top-left origin), without
 // the extruded border; units is its size in world units.
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +23,8 @@ struct AtlasInput {
   std::filesystem::path png;
   double unitsWide = 0;
   double unitsHigh = 0;
-  double scale = 1;  // this image's resolution relative to the atlas's (soft backgrounds need less)
+  double scale = 1;        // this image's resolution relative to the atlas's (soft backgrounds need less)
+  std::string group = {};  // images of one group share pages; groups are laid out in order of first use
 };
 
 struct AtlasOptions {
@@ -25,6 +32,11 @@ struct AtlasOptions {
   int padding = 2;             // extruded border around every image
   int maxPageSize = 4096;
   std::filesystem::path outDir;
+  // "png", or "lz4" (premultiplied RGBA in LZ4, see lz4_page.h): what the desktop decodes fastest.
+  std::string pageFormat = "png";
+  // The scenes that show each group's images; a group not named here (or with
+  // no scenes) is needed always. Empty: no "scenes" in atlas.json, every page always.
+  std::map<std::string, std::set<std::string>> groupScenes;
 };
 
 struct PageSize {
@@ -43,8 +55,8 @@ struct Layout {
   std::vector<Placement> places;  // one per input rectangle, same order
 };
 
-// Places rectangles (padding included) on as few power-of-two pages of at most
-// maxPageSize as fit them, each page as small as it can be. Throws when one
+// Places rectangles (padding included) on as few pages of at most maxPageSize
+// as fit them, each page as small as it can be (sides in multiples of 32 px). Throws when one
 // rectangle is larger than a page.
 Layout layoutPages(const std::vector<PageSize>& rects, int maxPageSize);
 
@@ -53,6 +65,6 @@ Layout layoutPages(const std::vector<PageSize>& rects, int maxPageSize);
 // the offending file or image.
 nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOptions& options);
 
-std::string pageFileName(int page);
+std::string pageFileName(int page, const std::string& format = "png");
 
 }  // namespace gloop::atlas

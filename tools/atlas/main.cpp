@@ -1,14 +1,22 @@
 // gloop-atlas: packs the rasterised art into atlas pages and atlas.json.
 //
 //   gloop-atlas --list FILE --out DIR [--ppu 100] [--scale 1] [--padding 2] [--max-page 4096]
+//               [--scenes DIR] [--format png|lz4]
+//
+// With --scenes (the authored scenes and their build.json), the art is grouped
+// by the scenes that show it and by its folder, each group on pages of its own,
+// the first scene's groups first; art no scene names (what the code draws, what
+// the process scene keeps) is needed always.
 //
 // Each line of the list is NAME<TAB>PNG<TAB>SVG: the image's name, its raster
 // (made at ppu x scale pixels per world unit) and the SVG it came from, whose
 // declared size in px gives the image's size in world units (ppu px = 1 unit).
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +35,8 @@ struct Args {
   double scale = 1;
   int padding = 2;
   int maxPage = 4096;
+  std::string scenes;
+  std::string format = "png";
 };
 
 template <typename T>
@@ -45,7 +55,7 @@ Args parseArgs(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     if (flag != "--list" && flag != "--out" && flag != "--ppu" && flag != "--scale" && flag != "--padding" &&
-        flag != "--max-page") {
+        flag != "--max-page" && flag != "--scenes" && flag != "--format") {
       throw std::runtime_error("unknown argument \"" + flag + "\"");
     }
     if (i + 1 >= argc) throw std::runtime_error(flag + " needs a value");
@@ -59,6 +69,8 @@ Args parseArgs(int argc, char** argv) {
   if (values.count("--scale")) args.scale = number<double>("--scale", values["--scale"]);
   if (values.count("--padding")) args.padding = number<int>("--padding", values["--padding"]);
   if (values.count("--max-page")) args.maxPage = number<int>("--max-page", values["--max-page"]);
+  if (values.count("--scenes")) args.scenes = values["--scenes"];
+  if (values.count("--format")) args.format = values["--format"];
   if (args.ppu <= 0 || args.scale <= 0) throw std::runtime_error("--ppu and --scale must be above zero");
   return args;
 }
@@ -87,9 +99,76 @@ std::vector<AtlasInput> readList(const Args& args) {
     }
     const auto size = gloop::atlas::readSvgSize(svg);
     inputs.push_back({line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), size.width / args.ppu,
-                      size.height / args.ppu, scale});
+                      size.height / args.ppu, scale,
+                      std::filesystem::path(svg).parent_path().filename().string()});
   }
   return inputs;
+}
+
+nlohmann::json readScene(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  try {
+    return nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(file.string() + ": not JSON: " + e.what());
+  }
+}
+
+void collectStrings(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_string()) out.insert(j.get<std::string>());
+  if (j.is_object())
+    for (const auto& [key, value] : j.items()) {
+      out.insert(key);
+      collectStrings(value, out);
+    }
+  if (j.is_array())
+    for (const auto& value : j) collectStrings(value, out);
+}
+
+// Regroups the inputs by the scenes that name each image and sorts them so the
+// earliest scene's groups come first. Returns each group's scenes.
+std::map<std::string, std::set<std::string>> groupByScene(std::vector<AtlasInput>& inputs,
+                                                          const std::filesystem::path& dir) {
+  const nlohmann::json build = readScene(dir / "build.json");
+  if (!build.is_array())
+    throw std::runtime_error((dir / "build.json").string() + ": must be a list of scenes");
+  std::map<std::string, int> rank;
+  for (std::size_t i = 0; i < build.size(); ++i)
+    if (build[i].is_string()) rank.emplace(build[i].get<std::string>(), static_cast<int>(i));
+  std::map<std::string, std::set<std::string>> usedBy;  // image -> scenes
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const auto& path = entry.path();
+    const std::string scene = path.stem().string();
+    if (path.extension() != ".json" || scene == "build") continue;
+    std::set<std::string> strings;
+    collectStrings(readScene(path), strings);
+    for (const auto& in : inputs)
+      if (strings.count(in.name)) usedBy[in.name].insert(scene);
+  }
+  std::map<std::string, std::set<std::string>> groupScenes;
+  std::map<std::string, int> groupRank;
+  for (auto& in : inputs) {
+    std::set<std::string> scenes = usedBy[in.name];
+    // What the process scene keeps lives for the whole run.
+    if (scenes.count("process")) scenes.clear();
+    std::string group = in.group;
+    int r = -1;
+    for (const auto& scene : scenes) {
+      group += (group.size() == in.group.size() ? "@" : "+") + scene;
+      auto it = rank.find(scene);
+      int sceneRank = it == rank.end() ? static_cast<int>(rank.size()) : it->second;
+      r = r < 0 ? sceneRank : std::min(r, sceneRank);
+    }
+    in.group = scenes.empty() ? "always:" + in.group : group;
+    groupScenes[in.group] = scenes;
+    groupRank[in.group] = r;
+  }
+  std::stable_sort(inputs.begin(), inputs.end(), [&](const AtlasInput& a, const AtlasInput& b) {
+    int ra = groupRank[a.group], rb = groupRank[b.group];
+    return ra != rb ? ra < rb : a.group < b.group;
+  });
+  return groupScenes;
 }
 
 }  // namespace
@@ -97,12 +176,18 @@ std::vector<AtlasInput> readList(const Args& args) {
 int main(int argc, char** argv) {
   try {
     const Args args = parseArgs(argc, argv);
-    const auto inputs = readList(args);
+    auto inputs = readList(args);
     gloop::atlas::AtlasOptions options;
+    if (!args.scenes.empty()) {
+      options.groupScenes = groupByScene(inputs, args.scenes);
+    } else {
+      for (auto& in : inputs) in.group.clear();
+    }
     options.pixelsPerUnit = args.ppu * args.scale;
     options.padding = args.padding;
     options.maxPageSize = args.maxPage;
     options.outDir = args.out;
+    options.pageFormat = args.format;
     const auto json = gloop::atlas::buildAtlas(inputs, options);
     std::cout << "gloop-atlas: " << inputs.size() << " images on " << json["pages"].size() << " page(s)\n";
     return 0;

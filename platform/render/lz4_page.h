@@ -1,0 +1,14 @@
+#pragma once
+// Reads an atlas page in the desktop's fast format (tools/atlas/lz4_page.h):
+// "GLZ4", width, height (32-bit little-endian), one LZ4 block of premultiplied
+// RGBA. Not on the page, which ships PNG for the browser to decode.
+#include <string>
+
+#include "platform/render/image.h"
+
+namespace gloop {
+
+// Throws std::runtime_error naming the file and what is wrong with it.
+Image loadLz4Page(const std::string& path);
+
+}  // namespace gloop
