@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "game/session.h"
+#include "game/register.h"
 #include "platform/backend/headless/headless_host.h"
 #include "platform/parts.h"
 #include "platform/render/renderer.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ SceneResult measure(const std::string& assets, const std::string& scene, int set
   HeadlessHost host;
   SessionOptions options;
   options.assetsDir = assets;
-  GameSession session(options, host);
+  GameSession session(options, gloopGame(), host);
   NullGpu gpu;
   Renderer renderer(gpu);
   Atlas atlas = Atlas::load(assets + "/atlas.json");
