@@ -55,7 +55,8 @@ bool IdleHint::pick(Vec2& from, Vec2& to, bool& drag) const {
   Engine& e = engine();
   if (e.sceneName() == "mainmenu" || e.sceneName() == "selection") return false;
   if (e.adsSdk().interstitialVisible()) return false;
-  std::vector<GameObject*> objects = e.objects();
+  std::vector<GameObject*>& objects = objects_;
+  e.collectObjects(objects);
   const GameObject* item = nullptr;
   const GameObject* button = nullptr;
   for (GameObject* o : objects) {

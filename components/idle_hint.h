@@ -7,6 +7,7 @@
 // (anything behind a tap-blocking dim) or an advertisement covers the game.
 // It lives on the process-wide object `HintHand` with the hand's sprite.
 #include <string_view>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/script.h"
@@ -28,6 +29,7 @@ class IdleHint : public ScriptOf<IdleHint> {
 
   double idle_ = 0;
   Vec2 from_{}, to_{};
+  mutable std::vector<GameObject*> objects_;  // kept between frames: a steady frame allocates nothing
   bool drag_ = false;
   double showing_ = -1;  // seconds into the current showing, or -1
 };
