@@ -23,6 +23,7 @@
 #include "platform/parts.h"
 #include "platform/render/renderer.h"
 #include "platform/session.h"
+#include "platform/tween/tween.h"
 
 namespace {
 
