@@ -183,6 +183,33 @@ await test("the page starts again offline", async (page, context) => {
   assert.ok(colourCount(img) > 40, "offline, the canvas stays blank");
 });
 
+// The store page after the grown-up gate: a browser that is not Android has no
+// store to take it and opens nothing; Android's does.
+for (const [device, userAgent, opens] of [["a desktop browser", undefined, false],
+  ["an Android phone", "Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 Chrome/120 Mobile Safari/537.36", true]]) {
+  await test(`the rating's store link on ${device} ${opens ? "opens the store" : "opens nothing"}`, async (page, context) => {
+    await context.close();
+    const ctx = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, userAgent });
+    const p = await ctx.newPage();
+    try {
+      await p.addInitScript(() => { window.opened = []; window.open = (u) => { window.opened.push(String(u)); return null; }; });
+      // The scenario brings the gate up; a grown-up's finger then holds it on the live page.
+      await p.goto(scenarioUrl("network on\nstart ratetest\nwait 0.2\ntap @BtnYes\nwait 0.2\n"));
+      await p.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+      const cdp = await ctx.newCDPSession(p);
+      const hold = toPage([-1.2, -0.95]);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: hold.x, y: hold.y, id: 1 }] });
+      await p.waitForTimeout(2600);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await p.waitForTimeout(300);
+      const opened = await p.evaluate(() => window.opened);
+      assert.deepEqual(opened, opens ? ["https://play.google.com/store/apps/details?id=com.gloopstudio.gloop"] : []);
+    } finally {
+      await ctx.close();
+    }
+  });
+}
+
 // --- On an 844x390 phone at 3x, by touch alone, as a child and a parent play. ---
 // World points to CSS pixels of that phone: 6 units high, the 16:9 world in the middle.
 const phone = { width: 844, height: 390 };

@@ -224,6 +224,13 @@ void WebPage::onOpen(std::string_view url) {
     std::cerr << "gloop: link refused: " << url << "\n";
     return;
   }
+  // A store page is of use only where the store's app can take it: on other
+  // devices it would open a page for an app that cannot be installed there.
+  if (url.starts_with("market://") &&
+      EM_ASM_INT({ return navigator.userAgent.indexOf("Android") >= 0 ? 1 : 0; }) == 0) {
+    std::cerr << "gloop: no app store on this device for " << url << "\n";
+    return;
+  }
   EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, link->c_str());
 }
 
