@@ -23,9 +23,13 @@ AssetCatalog AssetCatalog::load(const std::string& path) {
   if (!in) throw std::runtime_error(path + ": asset manifest cannot be read (were the assets built?)");
   std::stringstream text;
   text << in.rdbuf();
+  return parse(text.str(), path);
+}
+
+AssetCatalog AssetCatalog::parse(std::string_view text, const std::string& path) {
   AssetCatalog cat;
   try {
-    auto j = nlohmann::json::parse(text.str());
+    auto j = nlohmann::json::parse(text);
     auto units = [](const nlohmann::json& v) -> Vec2 {
       const nlohmann::json& u = v.is_object() && v.contains("units") ? v["units"] : v;
       if (u.is_array() && u.size() == 2) return {u[0].get<double>(), u[1].get<double>()};

@@ -15,6 +15,8 @@ class AssetCatalog {
  public:
   // Reads the asset manifest; throws std::runtime_error naming the file.
   static AssetCatalog load(const std::string& manifestPath);
+  // The same from the manifest's text; `source` names it in errors.
+  static AssetCatalog parse(std::string_view text, const std::string& source);
   void addImage(std::string name, Vec2 units) { images_[std::move(name)] = units; }
   void addSound(std::string name) { sounds_.insert(std::move(name)); }
   bool hasImage(std::string_view n) const { return images_.count(n) != 0; }

@@ -1,5 +1,7 @@
 #include "platform/scene_builder.h"
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -15,6 +17,9 @@ namespace gloop {
 namespace {
 
 using nlohmann::json;
+
+// An animator faster than this shows each frame for less than a millisecond.
+constexpr double kMaxAnimatorFps = 1000;
 
 class Builder {
  public:
@@ -50,7 +55,12 @@ class Builder {
     return v.get<double>();
   }
   int integer(const json& v, const std::string& path, const std::string& key) const {
-    if (!v.is_number_integer()) fail(path, "\"" + key + "\" must be a whole number");
+    bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT_MAX
+                                       : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+                                             v.get<std::int64_t>() <= INT_MAX;
+    if (!fits)
+      fail(path, "\"" + key + "\" must be a whole number from " + std::to_string(INT_MIN) + " to " +
+                     std::to_string(INT_MAX));
     return v.get<int>();
   }
   bool boolean(const json& v, const std::string& path, const std::string& key) const {
@@ -213,10 +223,14 @@ class Builder {
         a->clip.push_back(frame);
       }
     }
-    if (j.contains("fps")) a->fps = number(j["fps"], path, "fps");
+    if (j.contains("fps")) {
+      a->fps = number(j["fps"], path, "fps");
+      if (!(a->fps >= 0 && a->fps <= kMaxAnimatorFps))
+        fail(path, "\"fps\" must be from 0 to " + std::to_string(static_cast<int>(kMaxAnimatorFps)));
+    }
     if (j.contains("loop")) a->loop = boolean(j["loop"], path, "loop");
     if (j.contains("enabled")) a->setEnabled(boolean(j["enabled"], path, "enabled"));
-    if (j.value("playing", false)) a->play();
+    if (j.contains("playing") && boolean(j["playing"], path, "playing")) a->play();
   }
 
   void collider(GameObject& o, const json& j, const std::string& path) {
@@ -335,7 +349,12 @@ class Builder {
 
 BuiltScene buildScene(Engine& engine, const ScriptRegistry& scripts, const AssetCatalog* assets,
                       std::string_view source, std::string_view text) {
-  return Builder(engine, scripts, assets, source).run(text);
+  try {
+    return Builder(engine, scripts, assets, source).run(text);
+  } catch (const nlohmann::json::exception& e) {
+    // Every value is checked before it is read; this is the net under that.
+    throw SceneError(std::string(source) + ": a value of the wrong kind: " + e.what());
+  }
 }
 
 }  // namespace gloop

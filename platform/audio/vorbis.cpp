@@ -1,5 +1,7 @@
 #include "platform/audio/vorbis.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -12,6 +14,11 @@
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Weverything"
+// A damaged codebook makes its setup convert a float past int's range
+// (lookup1_values); the result is then refused or bounded by the entry count,
+// and wasm and x86 both give INT_MIN there. Not ours to rewrite. Samples are
+// converted by us (below), never by stb_vorbis.
+#pragma clang attribute push(__attribute__((no_sanitize("float-cast-overflow"))), apply_to = function)
 #elif defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wconversion"
@@ -20,6 +27,7 @@
 #endif
 #include <stb/stb_vorbis.h>
 #if defined(__clang__)
+#pragma clang attribute pop
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
 #pragma GCC diagnostic pop
@@ -65,12 +73,15 @@ const char* vorbisError(int code) {
 
 // stb_vorbis decodes whatever is there and stops quietly at a cut; walking the
 // Ogg pages first finds a file that was cut short (a page runs past the end, or
-// the last page is not marked as the end of the stream).
-void checkPages(std::span<const std::uint8_t> b, const auto& fail) {
+// the last page is not marked as the end of the stream). Returns the stream's
+// second packet, the comment header.
+std::vector<std::uint8_t> checkPages(std::span<const std::uint8_t> b, const auto& fail) {
   constexpr std::size_t kHeader = 27;
   constexpr std::uint8_t kLastPage = 0x04;
   std::size_t at = 0;
   bool last = false;
+  std::vector<std::uint8_t> packet;
+  int packets = 0;
   while (at < b.size()) {
     if (b.size() - at < 4 || b[at] != 'O' || b[at + 1] != 'g' || b[at + 2] != 'g' || b[at + 3] != 'S') {
       fail(at == 0 ? std::string("not an Ogg file") : "no Ogg page at byte " + std::to_string(at));
@@ -89,11 +100,61 @@ void checkPages(std::span<const std::uint8_t> b, const auto& fail) {
       fail("truncated: the Ogg page at byte " + std::to_string(at) + " needs " + std::to_string(end - at) +
            " bytes but only " + std::to_string(b.size() - at) + " remain");
     }
+    // A packet is its segments up to the first one shorter than 255 bytes.
+    for (std::size_t i = 0, from = at + kHeader + segments; i < segments && packets < 2; ++i) {
+      const std::size_t len = b[at + kHeader + i];
+      if (packets == 1)
+        packet.insert(packet.end(), b.begin() + static_cast<long>(from),
+                      b.begin() + static_cast<long>(from + len));
+      from += len;
+      if (len < 255) ++packets;
+    }
     last = (b[at + 5] & kLastPage) != 0;
     at = end;
   }
   if (!last) fail("truncated: the stream ends without its last Ogg page");
+  return packet;
 }
+
+// stb_vorbis trusts the comment header's lengths: a huge one makes it allocate
+// and read for seconds, and when that allocation fails its clean-up reads a
+// null list. The game never reads comments, so a header whose lengths run past
+// its own end is refused before stb_vorbis sees it.
+void checkComments(const std::vector<std::uint8_t>& p, const auto& fail) {
+  static constexpr std::uint8_t kTag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  if (p.size() < 7 || !std::equal(std::begin(kTag), std::end(kTag), p.begin()))
+    return;  // stb_vorbis refuses it
+  std::size_t at = 7;
+  auto length = [&](const char* what) {
+    if (p.size() - at < 4) fail(std::string("damaged comment header (cut short in its ") + what + ")");
+    std::uint32_t v = static_cast<std::uint32_t>(p[at]) | (static_cast<std::uint32_t>(p[at + 1]) << 8) |
+                      (static_cast<std::uint32_t>(p[at + 2]) << 16) |
+                      (static_cast<std::uint32_t>(p[at + 3]) << 24);
+    at += 4;
+    return static_cast<std::size_t>(v);
+  };
+  auto text = [&](const char* what) {
+    std::size_t len = length(what);
+    if (len > p.size() - at)
+      fail(std::string("damaged comment header (a ") + what + " of " + std::to_string(len) +
+           " bytes in a header of " + std::to_string(p.size()) + ")");
+    at += len;
+  };
+  text("vendor name");
+  const std::size_t count = length("comment count");
+  if (count > (p.size() - at) / 4)
+    fail("damaged comment header (" + std::to_string(count) + " comments in a header of " +
+         std::to_string(p.size()) + " bytes)");
+  for (std::size_t i = 0; i < count; ++i) text("comment");
+  if (at >= p.size() || (p[at] & 1) == 0) fail("damaged comment header (no framing bit)");
+}
+
+// stb_vorbis sets up in memory we hand it, so that no damaged setup header can
+// leak what it allocated, free what it never allocated, or take more than this.
+constexpr std::size_t kFirstArena = 256 * 1024;
+constexpr std::size_t kMaxArena = 32 * 1024 * 1024;
+// The longest sound read: ten minutes at 48 kHz. Past it the stream is damaged.
+constexpr std::size_t kMaxFrames = 10 * 60 * 48000;
 
 }  // namespace
 
@@ -103,31 +164,50 @@ WavSound decodeVorbis(std::span<const std::uint8_t> bytes, const std::string& na
   };
   if (bytes.empty()) fail("empty file");
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail("too large");
-  checkPages(bytes, fail);
+  const std::vector<std::uint8_t> comments = checkPages(bytes, fail);
+  checkComments(comments, fail);
 
-  int error = 0;
-  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> v(
-      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr),
-      &stb_vorbis_close);
-  if (!v) fail(vorbisError(error));
+  // Doubled until the setup fits; the comments always fit in the first.
+  std::vector<char> arena(kFirstArena + 8 * comments.size());
+  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> v(nullptr, &stb_vorbis_close);
+  for (;;) {
+    int error = 0;
+    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    v.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
+    if (v) break;
+    if (error != VORBIS_outofmem) fail(vorbisError(error));
+    if (arena.size() * 2 > kMaxArena)
+      fail("its setup needs more than " + std::to_string(kMaxArena >> 20) + " MB (a damaged header)");
+    arena.assign(arena.size() * 2, 0);
+  }
   const stb_vorbis_info info = stb_vorbis_get_info(v.get());
   if (info.channels < 1 || info.channels > 2) {
     fail(std::to_string(info.channels) + " channels (only mono and stereo are read)");
   }
   if (info.sample_rate == 0) fail("zero sample rate");
+  if (info.sample_rate > kMaxSampleRate)
+    fail("sample rate " + std::to_string(info.sample_rate) + " Hz (at most " +
+         std::to_string(kMaxSampleRate) + " is read)");
 
   WavSound out;
   out.channels = info.channels;
   out.sampleRate = static_cast<int>(info.sample_rate);
   // The last page's position gives the exact length, which keeps a loop seamless.
-  const unsigned length = stb_vorbis_stream_length_in_samples(v.get());
-  out.samples.reserve(static_cast<std::size_t>(length) * static_cast<std::size_t>(info.channels));
-  std::vector<short> block(4096 * static_cast<std::size_t>(info.channels));
+  const std::size_t length = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(v.get()), kMaxFrames);
+  out.samples.reserve(length * static_cast<std::size_t>(info.channels));
+  // Floats, converted here: stb_vorbis' own 16-bit conversion overflows int on
+  // the wild samples of a damaged stream.
+  std::vector<float> block(4096 * static_cast<std::size_t>(info.channels));
   for (;;) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(v.get(), info.channels, block.data(),
+    const int frames = stb_vorbis_get_samples_float_interleaved(v.get(), info.channels, block.data(),
                                                                 static_cast<int>(block.size()));
     if (frames <= 0) break;
-    out.samples.insert(out.samples.end(), block.begin(), block.begin() + frames * info.channels);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(frames * info.channels); ++i) {
+      const double scaled = std::clamp(static_cast<double>(block[i]) * 32768.0, -32768.0, 32767.0);
+      out.samples.push_back(scaled == scaled ? static_cast<std::int16_t>(std::nearbyint(scaled)) : 0);
+    }
+    if (out.samples.size() > kMaxFrames * static_cast<std::size_t>(info.channels))
+      fail("longer than " + std::to_string(kMaxFrames / 48000 / 60) + " minutes (a damaged stream)");
   }
   if (const int e = stb_vorbis_get_error(v.get()); e != VORBIS__no_error && e != VORBIS_unexpected_eof) {
     fail(vorbisError(e));

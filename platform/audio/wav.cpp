@@ -47,6 +47,9 @@ Format readFormat(std::span<const std::uint8_t> fmt, const auto& fail) {
   if (f.channels == 0) fail("zero channels");
   if (f.channels > 2) fail(std::to_string(f.channels) + " channels (only mono and stereo are read)");
   if (f.rate == 0) fail("zero sample rate");
+  if (f.rate > kMaxSampleRate)
+    fail("sample rate " + std::to_string(f.rate) + " Hz (at most " + std::to_string(kMaxSampleRate) +
+         " is read)");
   if (f.bits != 8 && f.bits != 16) fail(std::to_string(f.bits) + "-bit samples (only 8 and 16 are read)");
   if (f.blockAlign != f.channels * f.bits / 8) {
     fail("block align " + std::to_string(f.blockAlign) + " does not match " + std::to_string(f.channels) +

@@ -20,6 +20,9 @@ struct WavSound {
   double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
+// The highest sample rate read (what studio gear records at); past it a header is damaged.
+inline constexpr std::uint32_t kMaxSampleRate = 768000;
+
 // `name` is only used in error messages.
 WavSound decodeWav(std::span<const std::uint8_t> bytes, const std::string& name);
 WavSound loadWav(const std::filesystem::path& path);

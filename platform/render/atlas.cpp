@@ -1,6 +1,8 @@
 #include "platform/render/atlas.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,8 +12,11 @@ namespace gloop {
 
 namespace {
 int intField(const nlohmann::json& j, const char* key, const std::string& where) {
-  if (!j.contains(key) || !j[key].is_number_integer())
-    throw std::runtime_error(where + ": \"" + key + "\" must be an integer");
+  const bool ok = j.contains(key) && (j[key].is_number_unsigned()  ? j[key].get<std::uint64_t>() <= INT_MAX
+                                      : j[key].is_number_integer() ? j[key].get<std::int64_t>() >= INT_MIN &&
+                                                                         j[key].get<std::int64_t>() <= INT_MAX
+                                                                   : false);
+  if (!ok) throw std::runtime_error(where + ": \"" + key + "\" must be a whole number that fits in an int");
   return j[key].get<int>();
 }
 }  // namespace
@@ -39,8 +44,10 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
       !doc["images"].is_object())
     throw std::runtime_error(source + ": needs \"pages\" (a list) and \"images\" (an object)");
   Atlas atlas;
+  if (doc.contains("pixelsPerUnit") && !doc["pixelsPerUnit"].is_number())
+    throw std::runtime_error(source + ": \"pixelsPerUnit\" must be a number");
   double ppu = doc.value("pixelsPerUnit", 100.0);
-  if (ppu <= 0) throw std::runtime_error(source + ": \"pixelsPerUnit\" must be positive");
+  if (!(ppu > 0)) throw std::runtime_error(source + ": \"pixelsPerUnit\" must be positive");
   for (std::size_t i = 0; i < doc["pages"].size(); ++i) {
     const auto& p = doc["pages"][i];
     std::string where = source + ": page " + std::to_string(i);
@@ -63,7 +70,7 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
     if (page < 0 || page >= static_cast<int>(atlas.pages().size()))
       throw std::runtime_error(where + ": no page " + std::to_string(page));
     const AtlasPage& p = atlas.pages()[static_cast<std::size_t>(page)];
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > p.w || y + h > p.h)
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || w > p.w - x || h > p.h - y)
       throw std::runtime_error(where + ": rectangle lies outside its page");
     Vec2 units{w / ppu, h / ppu};
     if (img.contains("units")) {

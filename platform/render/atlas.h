@@ -51,6 +51,10 @@ class Atlas {
   bool grouped() const { return !scenes_.empty(); }
   bool isAlways(int page) const { return std::find(always_.begin(), always_.end(), page) != always_.end(); }
   std::size_t imageCount() const { return images_.size(); }
+  template <class F>
+  void forEachImage(F&& f) const {
+    for (const auto& [name, img] : images_) f(name, img);
+  }
 
  private:
   std::vector<AtlasPage> pages_;

@@ -1,5 +1,9 @@
 #include "platform/render/image.h"
 
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -36,10 +40,24 @@ void premultiply(Image& image) {
   }
 }
 
-Image loadPremultipliedPng(const std::string& path) {
-  int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) throw std::runtime_error("cannot read the image " + path + ": " + stbi_failure_reason());
+namespace {
+// No atlas page or shot is larger; a header that claims more is damaged, and
+// decoding it would take gigabytes first.
+constexpr int kMaxSide = 8192;
+
+void checkSize(int ok, int w, int h, const std::string& path) {
+  if (ok && (w > kMaxSide || h > kMaxSide))
+    throw std::runtime_error("cannot read the image " + path + ": " + std::to_string(w) + "x" +
+                             std::to_string(h) + " pixels, more than " + std::to_string(kMaxSide) +
+                             " on a side");
+}
+
+Image premultiplied(stbi_uc* data, int w, int h, const std::string& path) {
+  if (!data) {
+    // stb_image gives no reason for some damaged files (a bad deflate block among them).
+    const char* why = stbi_failure_reason();
+    throw std::runtime_error("cannot read the image " + path + ": " + (why ? why : "damaged PNG data"));
+  }
   Image img;
   img.w = w;
   img.h = h;
@@ -47,6 +65,74 @@ Image loadPremultipliedPng(const std::string& path) {
   stbi_image_free(data);
   premultiply(img);
   return img;
+}
+
+// stb_image makes room for a chunk's claimed length before it reads the chunk,
+// so a damaged length would cost gigabytes: every chunk must lie in the file.
+// Returns whether there is an empty IDAT chunk, which stb_image copies from a
+// null buffer; such a chunk holds nothing.
+bool checkChunks(std::span<const std::uint8_t> b, const std::string& path) {
+  bool emptyData = false;
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 8 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin())) return false;
+  for (std::size_t at = 8; at < b.size();) {
+    if (b.size() - at < 12)
+      throw std::runtime_error("cannot read the image " + path + ": cut short at byte " + std::to_string(at));
+    const std::size_t len = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
+                            (std::size_t{b[at + 2]} << 8) | b[at + 3];
+    const std::string type(reinterpret_cast<const char*>(&b[at + 4]), 4);
+    if (len > b.size() - at - 12)
+      throw std::runtime_error("cannot read the image " + path + ": its chunk at byte " + std::to_string(at) +
+                               " claims " + std::to_string(len) + " bytes but only " +
+                               std::to_string(b.size() - at - 12) + " remain");
+    if (type == "IEND") break;
+    emptyData = emptyData || (type == "IDAT" && len == 0);
+    at += 12 + len;
+  }
+  return emptyData;
+}
+
+// Only called on bytes that checkChunks passed: every chunk up to IEND fits.
+std::vector<std::uint8_t> withoutEmptyData(std::span<const std::uint8_t> b) {
+  std::vector<std::uint8_t> out(b.begin(), b.begin() + 8);
+  std::size_t at = 8;
+  while (at < b.size()) {
+    const std::size_t len = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
+                            (std::size_t{b[at + 2]} << 8) | b[at + 3];
+    const auto chunk = b.subspan(at, 12 + len);
+    const bool end = std::equal(chunk.begin() + 4, chunk.begin() + 8, "IEND");
+    if (len != 0 || !std::equal(chunk.begin() + 4, chunk.begin() + 8, "IDAT"))
+      out.insert(out.end(), chunk.begin(), chunk.end());
+    at += 12 + len;
+    if (end) break;
+  }
+  out.insert(out.end(), b.begin() + static_cast<long>(std::min(at, b.size())), b.end());
+  return out;
+}
+}  // namespace
+
+Image loadPremultipliedPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the image " + path + ": cannot open it");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error("cannot read the image " + path + ": read error");
+  return decodePremultipliedPng(bytes, path);
+}
+
+Image decodePremultipliedPng(std::span<const std::uint8_t> bytes, const std::string& name) {
+  int w = 0, h = 0, n = 0;
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+    throw std::runtime_error("cannot read the image " + name + ": too large");
+  std::vector<std::uint8_t> cleaned;
+  if (checkChunks(bytes, name)) {
+    cleaned = withoutEmptyData(bytes);
+    bytes = cleaned;
+  }
+  const int len = static_cast<int>(bytes.size());
+  const int known = stbi_info_from_memory(bytes.data(), len, &w, &h, &n);
+  checkSize(known, w, h, name);
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &n, 4);
+  return premultiplied(data, w, h, name);
 }
 
 std::string shotPath(const std::string& dir, std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // RGBA8 pixels in memory, rows from the top, and their PNG files.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ struct Image {
 // that filtering never pulls dark fringes out of transparent pixels.
 // Throws std::runtime_error naming the file.
 Image loadPremultipliedPng(const std::string& path);
+// The same from the file's bytes; `name` is only used in error messages.
+Image decodePremultipliedPng(std::span<const std::uint8_t> bytes, const std::string& name);
 // Throws std::runtime_error naming the file.
 void writePng(const std::string& path, const Image& image);
 // The PNG file's bytes (for the page, which has no folder to write to).

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace gloop {
 namespace {
@@ -85,7 +88,63 @@ bool writeNew(const std::string& path, const std::string& text, int& err) {
   return ok;
 }
 
+std::string nameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The names in the folder that start with `prefix`, with what follows it.
+std::vector<std::string> namesAfter(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+      out.push_back(name.substr(prefix.size()));
+  }
+  return out;
+}
+
+// "damaged-N" copies already kept, by N (names that are not ours are left alone).
+std::vector<unsigned long long> keptCopies(const std::string& folder, const std::string& prefix) {
+  std::vector<unsigned long long> out;
+  for (const std::string& rest : namesAfter(folder, prefix)) {
+    if (rest.size() > 18 || rest[0] == '0' ||
+        !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    out.push_back(std::stoull(rest));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string describeType(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
 }  // namespace
+
+void FileMedium::dropOldCopies(const std::string& folder, const std::string& prefix) {
+  std::vector<unsigned long long> kept = keptCopies(folder, prefix);
+  for (size_t i = 0; i + kKeptCopies < kept.size(); ++i)
+    ::unlink((folder + "/" + prefix + std::to_string(kept[i])).c_str());
+}
+
+void FileMedium::removeStaleTemps() {
+  // mkostemp's names: "<file>.tmp-" and six characters. A save that was killed
+  // before its rename leaves one; nothing else makes such a name.
+  const std::string folder = folderOf(path_), prefix = nameOf(path_) + ".tmp-";
+  for (const std::string& rest : namesAfter(folder, prefix)) {
+    if (rest.size() != 6) continue;
+    std::string temp = folder + "/" + prefix + rest;
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(temp.c_str());
+  }
+}
 
 std::optional<std::string> FileMedium::userDataPath(const std::string& file) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -96,10 +155,19 @@ std::optional<std::string> FileMedium::userDataPath(const std::string& file) {
 }
 
 std::optional<std::string> FileMedium::read() {
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  removeStaleTemps();
+  // Without O_NONBLOCK, opening a named pipe waits for a writer that never comes.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;  // nothing saved there yet
     throw std::runtime_error(errorText(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    bool statted = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    throw std::runtime_error(statted ? describeType(st.st_mode) + ", not a saved file" : errorText(err));
   }
   std::string text;
   char buf[4096];
@@ -149,12 +217,17 @@ bool FileMedium::write(const std::string& text, std::string& error) {
 
 std::optional<std::string> FileMedium::keepAside(const std::string& text, std::string& error) {
   std::string folder = folderOf(path_);
-  for (int n = 1; n <= 1000; ++n) {
+  const std::string prefix = nameOf(path_) + ".damaged-";
+  std::vector<unsigned long long> kept = keptCopies(folder, prefix);
+  // Numbers only grow, so the newest copy always has the highest one.
+  const unsigned long long first = kept.empty() ? 1 : kept.back() + 1;
+  for (unsigned long long n = first; n < first + 100; ++n) {
     std::string aside = path_ + ".damaged-" + std::to_string(n);
     // A second name for the file keeps its bytes whole and never replaces an
     // earlier kept copy; then the damaged name can go.
     if (::link(path_.c_str(), aside.c_str()) == 0) {
       ::unlink(path_.c_str());
+      dropOldCopies(folder, prefix);
       if (!syncFolder(folder, error)) return std::nullopt;
       return aside;
     }
@@ -162,6 +235,7 @@ std::optional<std::string> FileMedium::keepAside(const std::string& text, std::s
     // No hard links here (or the file went): keep a copy of the text instead.
     int err = 0;
     if (writeNew(aside, text, err)) {
+      dropOldCopies(folder, prefix);
       if (!syncFolder(folder, error)) return std::nullopt;
       return aside;
     }

@@ -24,7 +24,11 @@ std::string formatNumber(double v, int decimals) {
   return s;
 }
 
-std::string jsonString(std::string_view s) { return nlohmann::json(std::string(s)).dump(); }
+// A name from a scenario or a scene that is not UTF-8 is shown with U+FFFD in
+// place of the bad bytes, never dropped and never a reason to stop.
+std::string jsonString(std::string_view s) {
+  return nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 void JsonLinePrinter::raw(const std::string& fields) {
   char t[32];

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
+#include <string_view>
 
 namespace gloop {
 
@@ -21,7 +23,34 @@ bool isInt(const std::string& s, long long lo, long long hi) {
   return ec == std::errc() && p == s.data() + s.size() && v >= lo && v <= hi;
 }
 
-bool isSeconds(const std::string& s) { return isNumber(s) && std::strtod(s.c_str(), nullptr) >= 0; }
+// A day of game time is more than any scenario plays; past it a wait would not end.
+constexpr double kMaxSeconds = 86400;
+
+bool isSeconds(const std::string& s) {
+  if (!isNumber(s)) return false;
+  double v = std::strtod(s.c_str(), nullptr);
+  return v >= 0 && v <= kMaxSeconds;
+}
+
+// Names from a line end up in JSON output, which must be UTF-8.
+bool isUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+    i += n;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -33,6 +62,7 @@ Scenario parseScenario(std::istream& in) {
   while (std::getline(in, raw)) {
     ++lineNo;
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    if (!isUtf8(raw)) throw ScenarioError(lineNo, "the line is not UTF-8 text");
     std::istringstream words(raw);
     Command c{lineNo, {}, {}};
     if (!(words >> c.verb)) continue;
@@ -53,7 +83,7 @@ Scenario parseScenario(std::istream& in) {
     };
     auto seconds = [&](size_t i) {
       if (a.size() > i && !isSeconds(a[i]))
-        throw ScenarioError(lineNo, "\"" + a[i] + "\" is not a number of seconds");
+        throw ScenarioError(lineNo, "\"" + a[i] + "\" is not a number of seconds (0 to 86400)");
     };
     const std::string& v = c.verb;
     if (v == "seed") {

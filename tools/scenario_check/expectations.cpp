@@ -1,5 +1,6 @@
 #include "tools/scenario_check/expectations.h"
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -29,7 +30,16 @@ ExpectationSet parseExpectations(const std::string& text) {
                                  ": expectation is not a JSON object: " + e.what());
       }
     } else if (word("#status ")) {
-      set.status = std::stoi(rest.substr(8));
+      std::string_view num = std::string_view(rest).substr(8);
+      while (!num.empty() && (num.front() == ' ' || num.front() == '\t')) num.remove_prefix(1);
+      while (!num.empty() && (num.back() == ' ' || num.back() == '\t' || num.back() == '\r'))
+        num.remove_suffix(1);
+      int status = 0;
+      auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), status);
+      if (ec != std::errc() || end != num.data() + num.size() || status < 0 || status > 255)
+        throw std::runtime_error("line " + std::to_string(n) +
+                                 ": #status takes an exit status from 0 to 255");
+      set.status = status;
     } else if (word("#assets ")) {
       set.assets = rest.substr(8);
     } else if (word("#store-file")) {
