@@ -10,10 +10,6 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 GLOOP_WEB=0 scripts/setup.sh
-dpkg-query -W -f='${Status}' clang libclang-rt-14-dev 2>/dev/null | grep -c "install ok installed" | grep -q 2 || {
-  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
-  $sudo apt-get install -y -qq clang libclang-rt-14-dev
-}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 build=$PWD/build/fuzz

@@ -9,6 +9,7 @@ packages=(
   librsvg2-bin fonts-comic-neue fonts-quicksand
   festival festvox-us-slt-hts espeak-ng sox ffmpeg abcmidi musescore-general-soundfont
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 if [ "${GLOOP_WEB:-1}" = 1 ]; then
   packages+=(emscripten node-acorn chromium optipng)

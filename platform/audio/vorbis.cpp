@@ -10,15 +10,11 @@
 #include <vector>
 
 // stb_vorbis is its own implementation: compiled here and nowhere else. It is
-// old C and not written for our warnings.
+// old C and not written for our warnings (nor for UBSan's float casts: see
+// platform/CMakeLists.txt). Samples are converted by us, never by stb_vorbis.
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Weverything"
-// A damaged codebook makes its setup convert a float past int's range
-// (lookup1_values); the result is then refused or bounded by the entry count,
-// and wasm and x86 both give INT_MIN there. Not ours to rewrite. Samples are
-// converted by us (below), never by stb_vorbis.
-#pragma clang attribute push(__attribute__((no_sanitize("float-cast-overflow"))), apply_to = function)
 #elif defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wconversion"
@@ -27,7 +23,6 @@
 #endif
 #include <stb/stb_vorbis.h>
 #if defined(__clang__)
-#pragma clang attribute pop
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
 #pragma GCC diagnostic pop

@@ -16,7 +16,7 @@ int intField(const nlohmann::json& j, const char* key, const std::string& where)
                                       : j[key].is_number_integer() ? j[key].get<std::int64_t>() >= INT_MIN &&
                                                                          j[key].get<std::int64_t>() <= INT_MAX
                                                                    : false);
-  if (!ok) throw std::runtime_error(where + ": \"" + key + "\" must be a whole number that fits in an int");
+  if (!ok) throw std::runtime_error(where + ": \"" + key + "\" must be an integer that fits in an int");
   return j[key].get<int>();
 }
 }  // namespace

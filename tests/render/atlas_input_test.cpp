@@ -24,7 +24,7 @@ TEST(AtlasNumbers, OutOfRangeValuesAreRefused) {
     std::string pages, image, top, says;
   };
   const std::string outside = "atlas.json: image \"a\": rectangle lies outside its page";
-  const std::string notInt = "must be a whole number that fits in an int";
+  const std::string notInt = "must be an integer that fits in an int";
   for (const Case& c : {
            // x + w past INT_MAX wraps negative and would pass a plain sum.
            Case{page, R"({"page": 0, "x": 2147483000, "y": 0, "w": 1000, "h": 1})", "", outside},
