@@ -12,6 +12,7 @@
 #include "platform/ads/stand_in_sdk.h"
 #include "platform/backend/headless/headless_host.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/parts.h"
 #include "platform/scene_library.h"
 #include "platform/settings.h"
