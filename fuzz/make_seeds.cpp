@@ -3,6 +3,8 @@
 // files under SOURCE (scenes, scenarios, settings) and from small files made
 // with the game's own writers (progress texts, WAV and PNG files, an atlas and
 // a manifest). The Ogg seeds are made by the build with sox, beside these.
+#include <lz4.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -197,6 +199,21 @@ int main(int argc, char** argv) {
       spit(out / "png" / ("page-" + std::to_string(size) + ".png"), std::string(png.begin(), png.end()));
     }
     writeDict(out / "png.dict", {"\x89PNG\r\n\x1a\n", "IHDR", "IDAT", "IEND", "PLTE", "tRNS", "CgBI"});
+
+    // LZ4 pages: the desktop's "GLZ4" header and one block, plain and patterned.
+    for (int size : {1, 9, 32}) {
+      std::string pixels(static_cast<std::size_t>(size * size * 4), '\0');
+      for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<char>((i / 64) * 37);
+      std::string block(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(pixels.size()))), '\0');
+      block.resize(static_cast<std::size_t>(LZ4_compress_default(
+          pixels.data(), block.data(), static_cast<int>(pixels.size()), static_cast<int>(block.size()))));
+      std::string page = "GLZ4";
+      for (int v : {size, size})
+        for (int s = 0; s < 32; s += 8) page += static_cast<char>((v >> s) & 0xff);
+      spit(out / "lz4" / ("page-" + std::to_string(size) + ".lz4"), page + block);
+    }
+    writeDict(out / "lz4.dict",
+              {"GLZ4", std::string("\x00\x40\x00\x00", 4), std::string("\xff\xff\xff\xff", 4)});
 
     // An atlas and the manifest made from it, the shapes gloop-atlas and gloop-manifest write.
     spit(

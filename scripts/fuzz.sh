@@ -14,10 +14,10 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 build=$PWD/build/fuzz
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(store scenario settings scene wav ogg png atlas_json manifest expectations)
+[ ${#targets[@]} -gt 0 ] || targets=(store scenario settings scene wav ogg png lz4 atlas_json manifest expectations)
 
 # A file is never this long; a scene file or a scenario of this size still plays quickly.
-declare -A maxlen=([scene]=16384 [ogg]=16384 [png]=16384 [wav]=8192)
+declare -A maxlen=([scene]=16384 [ogg]=16384 [png]=16384 [lz4]=16384 [wav]=8192)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
