@@ -7,40 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_engine.h"
 #include "bench/tween_work.h"
-#include "platform/ads/stand_in_sdk.h"
-#include "platform/backend/headless/headless_host.h"
 #include "platform/engine.h"
-#include "platform/scene_library.h"
-#include "platform/script.h"
-#include "platform/settings.h"
-#include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
 
 namespace gloop {
 namespace {
 
 using namespace tweenwork;
-
-// An engine with nothing loaded: just a place for objects.
-struct BareEngine {
-  HeadlessHost host;
-  Settings settings;
-  SceneLibrary scenes;
-  ScriptRegistry scripts;
-  ProgressStore store;
-  Broadcast events;
-  StandInSdk sdk{events, StandInSdk::Mode::Never, true};
-  Engine engine{EngineSetup{host, settings, store, sdk, scripts, scenes, nullptr, 1}};
-};
-
-// A tween system on its own clock; the workload has no callbacks.
-struct Clock final : TweenContext {
-  double now = 0;
-  double time() const override { return now; }
-  void log(std::string_view) override {}
-  void call(const Completion&) override {}
-};
+using bench::BareEngine;
+using bench::Clock;
 
 struct Workload {
   explicit Workload(int n) {

@@ -9,37 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_engine.h"
 #include "bench/tween_work.h"
-#include "platform/ads/stand_in_sdk.h"
-#include "platform/backend/headless/headless_host.h"
 #include "platform/engine.h"
-#include "platform/scene_library.h"
-#include "platform/script.h"
-#include "platform/settings.h"
-#include "platform/store/progress_store.h"
 
 namespace gloop {
 namespace {
 
 using namespace tweenwork;
-
-struct BareEngine {
-  HeadlessHost host;
-  Settings settings;
-  SceneLibrary scenes;
-  ScriptRegistry scripts;
-  ProgressStore store;
-  Broadcast events;
-  StandInSdk sdk{events, StandInSdk::Mode::Never, true};
-  Engine engine{EngineSetup{host, settings, store, sdk, scripts, scenes, nullptr, 1}};
-};
-
-struct Clock final : TweenContext {
-  double now = 0;
-  double time() const override { return now; }
-  void log(std::string_view) override {}
-  void call(const Completion&) override {}
-};
+using bench::BareEngine;
+using bench::Clock;
 
 double nsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
