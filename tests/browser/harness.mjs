@@ -7,15 +7,20 @@ import http from "node:http";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".json": "application/json", ".webmanifest": "application/manifest+json", ".css": "text/css",
-  ".png": "image/png", ".data": "application/octet-stream" };
+const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
+  ".wasm": "application/wasm", ".json": "application/json", ".webmanifest": "application/manifest+json",
+  ".css": "text/css", ".png": "image/png", ".data": "application/octet-stream", ".scenario": "text/plain",
+  ".txt": "text/plain" };
 
-function serve(root) {
+// mounts: URL prefixes ("/scenarios/") served from folders of their own.
+function serve(root, mounts) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
-    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root)) return res.writeHead(403).end();
+    const prefix = Object.keys(mounts).find((p) => url.pathname.startsWith(p));
+    const base = prefix ? mounts[prefix] : root;
+    const rel = prefix ? url.pathname.slice(prefix.length) : url.pathname;
+    let file = path.normalize(path.join(base, decodeURIComponent(rel)));
+    if (!file.startsWith(base)) return res.writeHead(403).end();
     if (file.endsWith(path.sep)) file = path.join(file, "index.html");
     fs.readFile(file, (err, body) => {
       if (err) return res.writeHead(404).end();
@@ -35,16 +40,17 @@ function chromiumPath() {
 }
 
 // Serves SITE and opens the browser. test(name, body) runs one case in a fresh
-// context; finish() closes everything, prints the results and returns the exit code.
-export async function openBrowser(site, shots) {
-  const server = await serve(site);
+// context (1280x720, with `context` options added); finish() closes everything,
+// prints the results and returns the exit code.
+export async function openBrowser(site, shots, { mounts = {}, context: contextOptions = {} } = {}) {
+  const server = await serve(site, mounts);
   const origin = `http://localhost:${server.address().port}/`;
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
     args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
   const results = [];
 
   async function test(name, body) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...contextOptions });
     const page = await context.newPage();
     const pageErrors = [];
     page.on("pageerror", (e) => pageErrors.push(e.message));
@@ -78,5 +84,5 @@ export async function openBrowser(site, shots) {
     return failed ? 1 : 0;
   }
 
-  return { origin, test, firstFrame, finish };
+  return { origin, browser, test, firstFrame, finish };
 }

@@ -3,11 +3,9 @@
 // Escape and starts again offline.
 //   node page_test.mjs SITE_DIR [SHOTS_DIR]
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import { chromium } from "playwright-core";
+import { openBrowser } from "./harness.mjs";
 import { changedShare, colourCount, decodePng } from "./png.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
@@ -18,68 +16,12 @@ if (!fs.existsSync(path.join(site, "index.html"))) {
   process.exit(77);
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
-  ".json": "application/json", ".webmanifest": "application/manifest+json", ".css": "text/css", ".png": "image/png",
-  ".data": "application/octet-stream", ".scenario": "text/plain", ".txt": "text/plain" };
-
 // The page, with scenarios/ served from the tests' own folder.
 const scenarios = path.join(path.dirname(new URL(import.meta.url).pathname), "scenarios");
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://localhost");
-    const inScenarios = url.pathname.startsWith("/scenarios/");
-    const base = inScenarios ? scenarios : root;
-    const rel = inScenarios ? url.pathname.slice("/scenarios/".length) : url.pathname;
-    let file = path.normalize(path.join(base, decodeURIComponent(rel)));
-    if (!file.startsWith(base)) return res.writeHead(403).end();
-    if (file.endsWith(path.sep)) file = path.join(file, "index.html");
-    fs.readFile(file, (err, body) => {
-      if (err) return res.writeHead(404).end();
-      res.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" }).end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-function chromiumPath() {
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("chromium is not on PATH: apt-get install chromium");
-}
-
-const server = await serve(site);
-const origin = `http://localhost:${server.address().port}/`;
-const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
-  args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
-const results = [];
-
-async function test(name, body) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
-  const page = await context.newPage();
-  const pageErrors = [];
-  page.on("pageerror", (e) => pageErrors.push(e.message));
-  try {
-    await body(page, context);
-    assert.deepEqual(pageErrors, [], "errors on the page");
-    results.push([name, "ok"]);
-  } catch (e) {
-    results.push([name, "FAILED: " + (e.stack ?? e)]);
-    await page.screenshot({ path: path.join(shots, `failed-${name.replace(/\W+/g, "_")}.png`) }).catch(() => {});
-  } finally {
-    await context.close();
-  }
-}
-
-async function firstFrame(page) {
-  await page.waitForFunction(() => window.gloop && (window.gloop.firstFrameMs || window.gloop.failure), null,
-    { timeout: 60000 });
-  const failure = await page.evaluate(() => window.gloop.failure);
-  assert.equal(failure, undefined, "the page failed to start");
-}
+const { origin, browser, test, firstFrame, finish } = await openBrowser(site, shots, {
+  mounts: { "/scenarios/": scenarios },
+  context: { hasTouch: true },
+});
 
 async function screenshot(page, name) {
   const png = await page.screenshot({ path: path.join(shots, name + ".png") });
@@ -374,12 +316,4 @@ await phoneTest("offline, the phone's menu keeps to the no-network ad rules", as
   await context.setOffline(false);
 });
 
-await browser.close();
-server.close();
-let failed = 0;
-for (const [name, outcome] of results) {
-  console.log(`${outcome === "ok" ? "ok  " : "FAIL"}  ${name}${outcome === "ok" ? "" : "\n" + outcome}`);
-  if (outcome !== "ok") failed++;
-}
-console.log(`${results.length - failed}/${results.length} passed; screenshots in ${shots}`);
-process.exit(failed ? 1 : 0);
+process.exit(await finish());
