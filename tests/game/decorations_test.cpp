@@ -121,14 +121,14 @@ void lookupsWhileAChildPlays(Reached& r) {
       };
       Input& in = s.engine().input();
       for (int act = 0; act < 150 && !s.engine().failed() && !s.engine().quitting(); ++act) {
-        int r = pick(10);
-        if (r < 5) {  // a tap
+        int roll = pick(10);
+        if (roll < 5) {  // a tap
           Vec2 p = spot();
           in.pointerDown(0, p);
           frames(1);
           in.pointerUp(0, p);
           frames(1);
-        } else if (r < 8) {  // a drag onto something else
+        } else if (roll < 8) {  // a drag onto something else
           Vec2 from = spot(), to = spot();
           in.pointerDown(0, from);
           for (int i = 1; i <= 20; ++i) {
@@ -137,7 +137,7 @@ void lookupsWhileAChildPlays(Reached& r) {
           }
           in.pointerUp(0, to);
           frames(1);
-        } else if (r < 9) {
+        } else if (roll < 9) {
           in.keyDown(Key::Escape);
           frames(1);
           in.keyUp(Key::Escape);
