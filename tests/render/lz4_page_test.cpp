@@ -49,7 +49,7 @@ TEST(Lz4Page, DecodesAWholePage) {
 
 TEST(Lz4Page, DamagedPagesAreRefusedNamingTheFile) {
   Bytes cut = twoByTwo();
-  cut.resize(cut.size() - 5);
+  cut.erase(cut.end() - 5, cut.end());
   Bytes wrongMagic = twoByTwo();
   wrongMagic[3] = '5';
   Bytes behindStart = header(2, 2);
