@@ -1,0 +1,372 @@
+// Page start-up bench, run by hand (not by the tests): the built page in Debian's
+// headless chromium on an 844x390 phone at 3x with touch, beside the least page
+// that sizes a canvas to the viewport x devicePixelRatio, clears it through
+// WebGL and reports its first animation frame (written here). Each run is a
+// fresh context (no cache, no service worker: a first visit); the floor and the
+// game take turns, with the CPU throttled 4x (a mid-range phone) and without.
+//
+//   node bench/startup/page_startup.mjs [SITE] [RUNS] [--shots DIR] [--scenes-only]
+//
+// Times are from navigation start (performance.timeOrigin) to the first frame
+// the page reports ("firstFrame"), and to "interactive": the first frame in
+// which a tap can reach a switched-on button on screen and all of the menu's
+// art is on the GPU. Bytes are counted by the server here, which sees every
+// request, the service worker's too: raw is the file's size, gzip what went
+// over the wire (gzip -9 with Content-Encoding where that is smaller, as a
+// static host does). "In all" lasts until the service worker is active and
+// nothing has been fetched for 3 s. Texture memory wraps WebGL's texture calls
+// (bytes of every live texture level) and is sampled in each scene's steady
+// state, each scene reached by a scenario and then played live; --shots saves
+// a screenshot of each for judging by eye.
+import crypto from "node:crypto";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import { createRequire } from "node:module";
+import path from "node:path";
+import zlib from "node:zlib";
+
+// playwright-core comes from the browser tests' install (tests/browser/run.sh).
+const require = createRequire(new URL("../../tests/browser/package.json", import.meta.url));
+const { chromium } = require("playwright-core");
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+const args = process.argv.slice(2);
+const flag = (name) => {
+  const i = args.indexOf(name);
+  if (i < 0) return null;
+  const [, value] = args.splice(i, 2);
+  return value;
+};
+const shots = flag("--shots");
+const scenesOnly = args.includes("--scenes-only");
+if (scenesOnly) args.splice(args.indexOf("--scenes-only"), 1);
+const site = path.resolve(args[0] ?? path.join(root, "build/web/site"));
+const runs = Number(args[1] ?? 7);
+if (!fs.existsSync(path.join(site, "index.html"))) {
+  console.error(`page_startup: no page in ${site}: run scripts/web-build.sh first`);
+  process.exit(1);
+}
+
+// A page from before the game told "interactive" is measured without it.
+const tellsInteractive = fs.readFileSync(path.join(site, "page.js"), "utf8").includes('"interactive"');
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const FLOOR = "/.bench-floor.html";
+const floorPage = `<!doctype html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; overflow: hidden } canvas { display: block; width: 100vw; height: 100vh }</style>
+</head><body><canvas id="c"></canvas><script>
+const canvas = document.getElementById("c");
+const gl = canvas.getContext("webgl");
+requestAnimationFrame(() => {
+  canvas.width = Math.round(canvas.clientWidth * devicePixelRatio);
+  canvas.height = Math.round(canvas.clientHeight * devicePixelRatio);
+  gl.viewport(0, 0, canvas.width, canvas.height);
+  gl.clearColor(1, 0.48, 0.78, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  window.gloop = { firstFrameMs: performance.now() };
+});
+</script></body></html>
+`;
+
+// --- The server: every response logged with its bytes and when it finished. ---
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
+  ".json": "application/json", ".webmanifest": "application/manifest+json", ".png": "image/png",
+  ".data": "application/octet-stream", ".txt": "text/plain" };
+const files = new Map();
+function load(file) {
+  if (!files.has(file)) {
+    const raw = file === FLOOR ? Buffer.from(floorPage) : fs.readFileSync(file);
+    const gzip = zlib.gzipSync(raw, { level: 9 });
+    files.set(file, { raw, gzip, etag: '"' + crypto.createHash("sha1").update(raw).digest("hex").slice(0, 16) + '"' });
+  }
+  return files.get(file);
+}
+let log = [];
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, "http://localhost");
+  let file = url.pathname === FLOOR ? FLOOR : path.normalize(path.join(site, decodeURIComponent(url.pathname)));
+  if (file !== FLOOR && !file.startsWith(site)) return res.writeHead(403).end();
+  if (file.endsWith(path.sep)) file = path.join(file, "index.html");
+  let entry;
+  try {
+    entry = load(file);
+  } catch {
+    return res.writeHead(404).end();
+  }
+  const record = { path: url.pathname, raw: 0, wire: 0, status: 200,
+    worker: (req.headers.referer ?? "").endsWith("/sw.js") };
+  res.on("finish", () => log.push({ ...record, at: Date.now() }));
+  const headers = { "Content-Type": types[path.extname(file)] ?? "application/octet-stream",
+    "Cache-Control": "max-age=600", ETag: entry.etag, Vary: "Accept-Encoding" };
+  if (req.headers["if-none-match"] === entry.etag) {
+    record.status = 304;
+    return res.writeHead(304, headers).end();
+  }
+  const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] ?? "") && entry.gzip.length < entry.raw.length;
+  const body = gzip ? entry.gzip : entry.raw;
+  if (gzip) headers["Content-Encoding"] = "gzip";
+  record.raw = entry.raw.length;
+  record.wire = body.length;
+  res.writeHead(200, headers).end(body);
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const origin = `http://localhost:${server.address().port}/`;
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("chromium is not on PATH: apt-get install chromium");
+}
+const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+  args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
+
+// --- Texture memory: bytes of every live texture level, by WebGL's calls. ---
+function textureCounter() {
+  const perTexture = new Map();
+  let total = 0;
+  const bound = new WeakMap();
+  const face = (t) => (t >= 0x8515 && t <= 0x851a ? 0x8513 : t);
+  const state = (gl) => {
+    if (!bound.has(gl)) bound.set(gl, { unit: 0x84c0, units: new Map() });
+    return bound.get(gl);
+  };
+  const boundTexture = (gl, target) => {
+    const s = state(gl);
+    return s.units.get(s.unit)?.get(face(target)) ?? null;
+  };
+  const channels = { 0x1906: 1, 0x1909: 1, 0x190a: 2, 0x1907: 3, 0x1908: 4 }; // ALPHA LUMINANCE LUMINANCE_ALPHA RGB RGBA
+  const bytesPerPixel = (format, type) => {
+    if (type === 0x8033 || type === 0x8034 || type === 0x8363) return 2; // packed 16-bit
+    const n = channels[format] ?? 4;
+    if (type === 0x1406) return 4 * n; // FLOAT
+    if (type === 0x8d61 || type === 0x140b) return 2 * n; // HALF_FLOAT
+    return n;
+  };
+  const set = (tex, key, bytes) => {
+    if (!tex) return;
+    if (!perTexture.has(tex)) perTexture.set(tex, new Map());
+    const levels = perTexture.get(tex);
+    total += bytes - (levels.get(key) ?? 0);
+    levels.set(key, bytes);
+  };
+  const sizeOf = (source) => [source.naturalWidth ?? source.videoWidth ?? source.displayWidth ?? source.width,
+    source.naturalHeight ?? source.videoHeight ?? source.displayHeight ?? source.height];
+  for (const Context of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
+    if (!Context) continue;
+    const proto = Context.prototype;
+    const original = {};
+    for (const name of ["activeTexture", "bindTexture", "texImage2D", "compressedTexImage2D", "deleteTexture",
+      "generateMipmap"]) original[name] = proto[name];
+    proto.activeTexture = function (unit) {
+      state(this).unit = unit;
+      return original.activeTexture.apply(this, arguments);
+    };
+    proto.bindTexture = function (target, texture) {
+      const s = state(this);
+      if (!s.units.has(s.unit)) s.units.set(s.unit, new Map());
+      s.units.get(s.unit).set(target, texture);
+      return original.bindTexture.apply(this, arguments);
+    };
+    proto.texImage2D = function (target, level, internalFormat, ...rest) {
+      const result = original.texImage2D.apply(this, arguments);
+      let w, h, format, type;
+      if (rest.length >= 6) [w, h, , format, type] = rest;
+      else {
+        [format, type] = rest;
+        [w, h] = sizeOf(rest[2]);
+      }
+      set(boundTexture(this, target), target + ":" + level, w * h * bytesPerPixel(format, type));
+      return result;
+    };
+    proto.compressedTexImage2D = function (target, level, internalFormat, w, h, border, data) {
+      const result = original.compressedTexImage2D.apply(this, arguments);
+      const length = arguments.length > 8 ? arguments[8] : data.byteLength - (arguments[7] ?? 0);
+      set(boundTexture(this, target), target + ":" + level, length);
+      return result;
+    };
+    proto.generateMipmap = function (target) {
+      const result = original.generateMipmap.apply(this, arguments);
+      const tex = boundTexture(this, target);
+      const base = perTexture.get(tex)?.get(face(target) + ":0") ?? 0;
+      set(tex, target + ":mips", Math.round(base / 3));
+      return result;
+    };
+    proto.deleteTexture = function (texture) {
+      const levels = perTexture.get(texture);
+      if (levels) for (const b of levels.values()) total -= b;
+      perTexture.delete(texture);
+      return original.deleteTexture.apply(this, arguments);
+    };
+  }
+  window.gloopTextureBytes = () => ({ bytes: total,
+    textures: [...perTexture.values()].filter((levels) => [...levels.values()].some((b) => b > 0)).length });
+}
+
+// --- One visit. ---
+async function visit(url, { throttle = 1, textures = false } = {}) {
+  const context = await browser.newContext(phone);
+  if (textures) await context.addInitScript(textureCounter);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  if (throttle !== 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  }
+  log = [];
+  await page.goto(url, { waitUntil: "commit" });
+  await page.waitForFunction(() => window.gloop && (window.gloop.firstFrameMs || window.gloop.failure), null,
+    { timeout: 120000 });
+  const failure = await page.evaluate(() => window.gloop.failure);
+  if (failure) throw new Error(`${url}: the page failed: ${failure}`);
+  const origin = await page.evaluate(() => performance.timeOrigin);
+  return { context, page, errors, origin, firstFrame: await page.evaluate(() => window.gloop.firstFrameMs) };
+}
+
+const sum = (entries, key) => entries.reduce((n, e) => n + e[key], 0);
+
+// The game's first visit: first frame, interactive, and the bytes before and in all.
+async function gameRun(throttle) {
+  const v = await visit(origin, { throttle });
+  const { page } = v;
+  let interactive = null;
+  if (tellsInteractive) try {
+    await page.waitForFunction(() => window.gloop.interactiveMs, null, { timeout: 60000 });
+    interactive = await page.evaluate(() => window.gloop.interactiveMs);
+  } catch {} // a build from before the page told it
+  const before = (ms) => log.filter((e) => ms !== null && e.at <= v.origin + ms);
+  const beforeInteractive = before(interactive), beforeFirst = before(v.firstFrame);
+  // In all: the service worker active and 3 s without a request.
+  const hasWorker = await page.evaluate(() => "serviceWorker" in navigator);
+  if (hasWorker)
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true)).catch(() => {});
+  const deadline = Date.now() + 120000;
+  for (;;) {
+    const last = log.length ? log[log.length - 1].at : 0;
+    if (Date.now() - last >= 3000 || Date.now() > deadline) break;
+    await page.waitForTimeout(250);
+  }
+  const all = log.slice();
+  await v.context.close();
+  if (v.errors.length) throw new Error("errors on the page: " + v.errors.join("; "));
+  return { firstFrame: v.firstFrame, interactive,
+    firstRaw: sum(beforeFirst, "raw"), firstWire: sum(beforeFirst, "wire"),
+    interactiveRaw: interactive === null ? null : sum(beforeInteractive, "raw"),
+    interactiveWire: interactive === null ? null : sum(beforeInteractive, "wire"),
+    allRaw: sum(all, "raw"), allWire: sum(all, "wire"), workerRaw: sum(all.filter((e) => e.worker), "raw"),
+    workerWire: sum(all.filter((e) => e.worker), "wire"),
+    responses: all.length, files: all };
+}
+
+async function floorRun(throttle) {
+  const v = await visit(origin.slice(0, -1) + FLOOR, { throttle });
+  await v.context.close();
+  return { firstFrame: v.firstFrame };
+}
+
+// --- Formatting. ---
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const spread = (xs, f) => (xs.length ? `${f(Math.min(...xs))} / ${f(median(xs))} / ${f(Math.max(...xs))}` : "—");
+const ms = (x) => `${Math.round(x)}`;
+const ratio = (x) => `${x.toFixed(2)}×`;
+const mb = (x) => `${(x / 1e6).toFixed(2)}`;
+const mib = (x) => `${(x / 1048576).toFixed(1)}`;
+const verdict = (ok) => (ok ? "met" : "**not met**");
+
+const throttles = [4, 1];
+const timed = { 4: { floor: [], game: [] }, 1: { floor: [], game: [] } };
+if (!scenesOnly) {
+  await floorRun(1); // warm-up: the browser's own start is not counted
+  await gameRun(1);
+  for (let i = 0; i < runs; ++i) {
+    for (const t of throttles) {
+      timed[t].floor.push(await floorRun(t));
+      timed[t].game.push(await gameRun(t));
+    }
+    process.stderr.write(`page_startup: run ${i + 1} of ${runs}\n`);
+  }
+}
+
+// --- Texture memory per scene, and shots. ---
+const scenario = (text) => origin + "?scenario_text=" + encodeURIComponent(text);
+const cases = [
+  ["mainmenu", origin, 4],
+  ["selection", scenario("store level 4\nstart selection\nwait 1.6\n"), 4],
+  ["selection-to-detergentslim", scenario("store level 4\nstart selection\nwait 1.6\ntap Detergent\n"), 8],
+  ...["floorslim", "coconutslim", "coconutfreezing", "clearglue", "detergentslim", "mixing", "moulding",
+    "finalscene"].map((s) => [s, scenario(`store level 4\nstart ${s}\nwait 1.6\n`), 4]),
+];
+const perScene = new Map();
+if (shots) fs.mkdirSync(shots, { recursive: true });
+for (const [name, url, seconds] of cases) {
+  const v = await visit(url, { textures: true });
+  if (shots) await v.page.screenshot({ path: path.join(shots, `${name}-first.png`) });
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const s = await v.page.evaluate(() => ({ ...window.gloopTextureBytes(), scene: window.gloop.scene }));
+    const best = perScene.get(s.scene);
+    if (!best || s.bytes > best.bytes) perScene.set(s.scene, s);
+    await v.page.waitForTimeout(200);
+  }
+  if (shots) await v.page.screenshot({ path: path.join(shots, `${name}.png`) });
+  await v.context.close();
+  if (v.errors.length) throw new Error(`${name}: errors on the page: ` + v.errors.join("; "));
+  process.stderr.write(`page_startup: ${name} done\n`);
+}
+await browser.close();
+server.close();
+
+// --- The tables. ---
+const commit = (() => {
+  try {
+    return execFileSync("git", ["-C", root, "rev-parse", "--short", "HEAD"]).toString().trim();
+  } catch {
+    return "?";
+  }
+})();
+console.log(`\npage start-up, ${new Date().toISOString().slice(0, 16)}Z, tree ${commit}, site ${site}`);
+console.log(`headless chromium, 844x390 at 3x, touch, a fresh context per run, ${runs} runs of each in turn;`);
+console.log("min / median / max; ratios are of each game run to the floor run just before it\n");
+if (!scenesOnly) {
+  const col = (t, f) => f(timed[t]);
+  const row = (label, f) => console.log(`| ${label} | ${col(4, f)} | ${col(1, f)} |`);
+  const pairs = (r, key) => r.game.map((g, i) => (g[key] === null ? null : g[key] / r.floor[i].firstFrame))
+    .filter((x) => x !== null);
+  const values = (r, key) => r.game.map((g) => g[key]).filter((x) => x !== null);
+  const ffRatio = pairs(timed[4], "firstFrame");
+  console.log("| the page | CPU 4× (a phone) | unthrottled |");
+  console.log("|---|---|---|");
+  row("empty WebGL page (the floor): first frame, ms", (r) => spread(r.floor.map((f) => f.firstFrame), ms));
+  row("the game: first frame, ms", (r) => spread(values(r, "firstFrame"), ms));
+  row(`first frame, game / floor (target ≤ 2×: ${verdict(ffRatio.length && median(ffRatio) <= 2)} at 4×)`,
+    (r) => spread(pairs(r, "firstFrame"), ratio));
+  row("the game: interactive, ms", (r) => spread(values(r, "interactive"), ms));
+  row("interactive / the floor's first frame", (r) => spread(pairs(r, "interactive"), ratio));
+  const all = [...timed[4].game, ...timed[1].game];
+  const before = all.map((g) => g.interactiveWire).filter((x) => x !== null);
+  const total = all.map((g) => g.allWire);
+  console.log("\n| download (every response, the service worker's too), MB | raw | gzip (on the wire) | target |");
+  console.log("|---|---|---|---|");
+  const dl = (label, raw, wire, target) =>
+    console.log(`| ${label} | ${spread(raw, mb)} | ${spread(wire, mb)} | ${target} |`);
+  dl("before the first frame", all.map((g) => g.firstRaw), all.map((g) => g.firstWire), "");
+  dl("before interactive", all.map((g) => g.interactiveRaw).filter((x) => x !== null), before,
+    before.length ? `≤ 1.2 MB gzip: ${verdict(Math.max(...before) <= 1.2e6)}` : "≤ 1.2 MB gzip: not reported");
+  dl("in all (worker active, then 3 s quiet)", all.map((g) => g.allRaw), total,
+    `≤ 2 MB gzip: ${verdict(Math.max(...total) <= 2e6)}`);
+  dl("of that, fetched by the service worker", all.map((g) => g.workerRaw), all.map((g) => g.workerWire), "");
+  console.log("\nresponses of the last run:");
+  for (const f of all[all.length - 1].files)
+    console.log(`  ${f.worker ? "worker" : "page  "} ${f.status} ${f.path} ${f.raw} raw, ${f.wire} on the wire`);
+}
+console.log("\n| scene (steady state, played live after its scenario) | texture memory, MiB | textures | ≤ 32 MiB |");
+console.log("|---|---|---|---|");
+for (const [scene, s] of perScene)
+  console.log(`| ${scene} | ${mib(s.bytes)} | ${s.textures} | ${verdict(s.bytes <= 32 * 1048576)} |`);
