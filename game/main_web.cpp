@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/register.h"
 #include "platform/backend/shared/openal_audio.h"
@@ -25,16 +26,33 @@ constexpr const char* kAssets = "/assets";
 
 void tellPage(const char* what, const std::string& text) { gloop::WebPage::tell(what, text); }
 
+// A scene the loading bar leads to waits for its art and for the sounds the page
+// fetches once the menu is up (the menu and the selection use none of them).
+class PageScenes : public gloop::SceneArt {
+ public:
+  explicit PageScenes(gloop::SceneArt& art) : art_(art) {}
+  void prepare(std::string_view scene) override { art_.prepare(scene); }
+  bool ready(std::string_view scene) const override {
+    return art_.ready(scene) && gloop::WebPage::laterArrived();
+  }
+
+ private:
+  gloop::SceneArt& art_;
+};
+
 class WebGame {
  public:
   WebGame()
-      : page_("#canvas"), renderer_(gpu_), audio_(std::string(kAssets) + "/audio", [](std::string_view l) {
-          std::cerr << "gloop: " << l << std::endl;
-        }) {
+      : page_("#canvas"),
+        renderer_(gpu_),
+        audio_(std::string(kAssets) + "/audio",
+               [](std::string_view l) { std::cerr << "gloop: " << l << std::endl; }),
+        scenes_(renderer_) {
     renderer_.loadAtlas(kAssets);
     page_.onHidden = [this](bool hidden) { hidden ? audio_.pause() : audio_.resume(); };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
-    page_.sceneArt = &renderer_;  // loading bars wait for the next scene's art
+    page_.sceneArt = &scenes_;  // loading bars wait for the next scene's art and sounds
+    audio_.setPending([] { return !gloop::WebPage::laterArrived(); });
   }
 
   // Plays the scenario at once (the page shows nothing meanwhile) and keeps its
@@ -104,6 +122,11 @@ class WebGame {
     }
     draw(*session_);
     if (frames_++ == 0) tellPage("firstFrame", std::to_string(gloop::WebPage::now() * 1000.0));
+    // The page fetches the rest only now, so it never competes with the menu's own.
+    if (!interactive_ && renderer_.ready(engine.sceneName())) {
+      interactive_ = true;
+      tellPage("interactive", std::to_string(gloop::WebPage::now() * 1000.0));
+    }
   }
 
  private:
@@ -123,6 +146,7 @@ class WebGame {
   gloop::GlGpu gpu_;
   gloop::Renderer renderer_;
   gloop::OpenAlAudio audio_;
+  PageScenes scenes_;
   gloop::Scenario scenario_;
   std::unique_ptr<gloop::ScenarioRunner> runner_;
   std::unique_ptr<gloop::GameSession> own_;
@@ -131,6 +155,7 @@ class WebGame {
   long long frames_ = 0;
   bool stopped_ = false;
   bool listening_ = false;
+  bool interactive_ = false;
 };
 
 void frame(void* game) { static_cast<WebGame*>(game)->frame(); }

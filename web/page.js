@@ -1,11 +1,14 @@
 // Starts the game on the page: reads ?scenario=NAME (scenarios/NAME.scenario)
 // or ?scenario_text=..., and ?debug (the game's debug log in the console), then
-// loads the data and the code. What the game tells
-// the page arrives in gloopEvent; tests read window.gloop.
+// loads the data and the code. Once the menu can be played it fetches the
+// sounds only later scenes use, and has the service worker keep the whole game
+// for offline play. What the game tells the page arrives in gloopEvent; tests
+// read window.gloop (gloop.later: those sounds; gloop.offline: the cache).
 "use strict";
 
 const status = document.getElementById("status");
-const gloop = (window.gloop = { lines: [], errors: [], frames: 0, scene: null, scenarioStatus: null });
+const gloop = (window.gloop = { lines: [], errors: [], frames: 0, scene: null, scenarioStatus: null,
+  later: { state: "waiting", missing: [] }, offline: { state: "waiting", text: "waiting for the menu" } });
 
 function show(text) {
   status.hidden = false;
@@ -16,6 +19,9 @@ window.gloopEvent = function (what, text) {
   if (what === "firstFrame") {
     gloop.firstFrameMs = Number(text);
     status.hidden = true;
+  } else if (what === "interactive") {
+    gloop.interactiveMs = Number(text);
+    afterInteractive();
   } else if (what === "scene") {
     gloop.scene = text;
   } else if (what === "scenarioDone") {
@@ -70,7 +76,11 @@ async function start() {
     arguments: (scenario === null ? [] : ["--scenario", "/scenario.txt"]).concat(params.has("debug") ? ["--debug"] : []),
     preRun: [
       () => {
-        if (scenario !== null) window.Module.FS.writeFile("/scenario.txt", scenario);
+        if (scenario === null) return;
+        window.Module.FS.writeFile("/scenario.txt", scenario);
+        // A scenario plays at once: everything it may use is there before it starts.
+        window.Module.addRunDependency("later");
+        fetchLater().then(writeLater).finally(() => window.Module.removeRunDependency("later"));
       },
     ],
     print: (line) => {
@@ -87,6 +97,7 @@ async function start() {
       if (text) show("Loading…");
     },
   };
+  if (scenario !== null) fetchLater();
   await loadScript("gloop-data.js");
   await loadScript("gloop-web.js");
 }
@@ -96,8 +107,100 @@ start().catch((e) => {
   show("Oops! " + e.message);
 });
 
-// Offline after the first visit (service workers need https or localhost).
-if ("serviceWorker" in navigator && (location.protocol === "https:" || location.hostname === "localhost" ||
-                                     location.hostname === "127.0.0.1")) {
-  window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+// --- Once the menu can be played ---
+let interactive = false;
+function afterInteractive() {
+  if (interactive) return;
+  interactive = true;
+  fetchLater().then(writeLater);
+  keepOffline();
+}
+
+// The sounds only later scenes use, each a file of its own (files.json lists
+// them). A loading bar waits for them; one that cannot be had is named and
+// stays silent rather than holding the game up.
+let later = null;
+function fetchLater() {
+  if (later) return later;
+  gloop.later = { state: "loading", missing: [] };
+  later = (async () => {
+    let sounds;
+    try {
+      sounds = (await (await fetchFile("files.json")).json()).sounds;
+    } catch (e) {
+      return { files: [], missing: ["files.json"] };
+    }
+    const got = await Promise.all(sounds.map((file) => fetchFile(file).then((r) => r.arrayBuffer())
+      .then((bytes) => ({ file, bytes: new Uint8Array(bytes) }), () => ({ file }))));
+    return { files: got.filter((g) => g.bytes), missing: got.filter((g) => !g.bytes).map((g) => g.file) };
+  })();
+  return later;
+}
+
+// A file of the page, tried again a little later when the network fails.
+async function fetchFile(file, tries = 3) {
+  for (let i = 1; ; i++) {
+    try {
+      const response = await fetch(file);
+      if (response.ok) return response;
+      if (i >= tries) throw new Error(file + " (" + response.status + ")");
+    } catch (e) {
+      if (i >= tries) throw e;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 400 * i));
+  }
+}
+
+function writeLater({ files, missing }) {
+  const FS = window.Module.FS;
+  for (const { file, bytes } of files) {
+    const path = "/assets/" + file;
+    FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+    FS.writeFile(path, bytes);
+  }
+  gloop.later = { state: missing.length ? "missing" : "ready", missing };
+  if (missing.length) console.warn("gloop: these did not arrive and stay silent: " + missing.join(", "));
+}
+
+// Offline play after the first full visit (service workers need https or
+// localhost). gloop.offline says how far the cache is: "caching N of M",
+// "ready" only once every file is in it, or what it lacks. An offline visit
+// that lacks something says so in a small note for a grown-up.
+function keepOffline() {
+  const sw = navigator.serviceWorker;
+  if (!sw || !(location.protocol === "https:" || location.hostname === "localhost" ||
+               location.hostname === "127.0.0.1")) {
+    setOffline({ state: "unavailable" });
+    return;
+  }
+  sw.addEventListener("message", (event) => {
+    const m = event.data;
+    if (!m || m.gloop !== "offline") return;
+    // An update caching beside the build that plays offline now.
+    if (m.update) gloop.offline.update = { state: m.state, cached: m.cached, total: m.total, missing: m.missing };
+    else setOffline(m);
+  });
+  sw.startMessages();
+  if (sw.controller) sw.controller.postMessage({ gloop: "status" });
+  sw.register("sw.js").catch((e) => {
+    if (!sw.controller) setOffline({ state: "failed", missing: [], error: String(e) });
+  });
+}
+
+function setOffline(m) {
+  const missing = m.missing || [];
+  const text = m.state === "caching" ? `caching ${m.cached} of ${m.total}` :
+    m.state === "ready" ? "ready" :
+    m.state === "unavailable" ? "not available here" :
+    `${m.state === "failed" ? "could not cache" : "missing"} ${missing.join(", ") || m.error || ""}`.trim();
+  const update = gloop.offline.update;
+  gloop.offline = { state: m.state, cached: m.cached, total: m.total, missing, text };
+  if (update) gloop.offline.update = update;
+  console.log("gloop offline: " + text);
+  if (m.state === "missing" && !navigator.onLine) {
+    const note = document.getElementById("note");
+    note.textContent = "Offline, Gloop lacks " + missing.join(", ") + ": go online once to finish the download.";
+    note.hidden = false;
+    setTimeout(() => (note.hidden = true), 15000);
+  }
 }

@@ -3,7 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/audio/sound.h"
 #include "platform/object.h"
@@ -62,7 +64,10 @@ unsigned OpenAlAudio::buffer(const std::string& clip) {
   try {
     if (!plain) throw std::runtime_error("bad clip name \"" + clip + "\"");
     // NAME.ogg where the build shipped Vorbis (the page), NAME.wav otherwise.
-    WavSound wav = loadSound(soundFile(dir_, clip));
+    const auto file = soundFile(dir_, clip);
+    std::error_code ec;
+    if (pending_ && !std::filesystem::exists(file, ec) && pending_()) return 0;
+    WavSound wav = loadSound(file);
     ALuint id = 0;
     alGenBuffers(1, &id);
     alBufferData(id, wav.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, wav.samples.data(),

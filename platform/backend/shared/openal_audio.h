@@ -3,9 +3,9 @@
 // Emscripten's built-in OpenAL on the page. Each AudioSource gets its own
 // OpenAL source; clips are decoded once from AUDIO_DIR/NAME.ogg or NAME.wav,
 // whichever the build shipped. A missing or broken clip is logged once and
-// stays silent. Without a sound device the game plays silently and says so once.
-// The music dips while a voice speaks (the clips' classes come from the asset
-// manifest), and what starts while everything is paused waits paused too.
+// stays silent (one that may still arrive is tried again when next played). Without a sound device the game
+// plays silently and says so once. The music dips while a voice speaks (the clips' classes come from the
+// asset manifest), and what starts while everything is paused waits paused too.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +30,9 @@ class OpenAlAudio : public Listener {
   bool available() const { return context_ != nullptr; }
   // Clip name to class ("voice", "music", ...): voices duck the music.
   void setClasses(std::map<std::string, std::string, std::less<>> classes) { classes_ = std::move(classes); }
+  // While this says more files may still arrive (the page fetches some after
+  // its menu), a clip that is not there yet stays silent without counting as missing.
+  void setPending(std::function<bool()> pending) { pending_ = std::move(pending); }
   // Once a frame: the music follows the voices.
   void update(double dt);
   void onSound(const AudioSource& source, bool play) override;
@@ -56,6 +59,7 @@ class OpenAlAudio : public Listener {
 
   std::string dir_;
   Log log_;
+  std::function<bool()> pending_;
   void* device_ = nullptr;
   void* context_ = nullptr;
   std::map<std::string, unsigned> buffers_;

@@ -1,7 +1,10 @@
 # Puts the page together: our index.html, manifest and service worker beside
-# the code and the data, with the service worker's cache named after a hash of
-# what it caches (a new build is a new cache), and icons made from the art.
+# the code and the data (DATA: the tree pack_data.cmake lays out, copied as it
+# is), and icons made from the art. The service worker gets the list of every
+# file with its hash, and its cache is named after a hash of them all (a new
+# build is a new cache); files.json tells the page which sounds come later.
 # cmake -DBIN=... -DDATA=... -DSRC=web -DOUT=site -DICON=art.svg -DRSVG=rsvg-convert -P stage_site.cmake
+cmake_minimum_required(VERSION 3.25)
 foreach(v BIN DATA SRC OUT ICON RSVG)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "stage_site.cmake: -D${v}= is missing")
@@ -12,18 +15,31 @@ if(NOT EXISTS ${ICON})
 endif()
 file(MAKE_DIRECTORY ${OUT}/icons)
 
-set(built ${BIN}/gloop-web.js ${BIN}/gloop-web.wasm ${DATA}/gloop-data.js ${DATA}/gloop-data.data)
-foreach(f IN LISTS built)
+set(staged "")
+foreach(f ${BIN}/gloop-web.js ${BIN}/gloop-web.wasm)
   if(NOT EXISTS ${f})
-    message(FATAL_ERROR "${f} is missing: build gloop-web and gloop_web_data first")
+    message(FATAL_ERROR "${f} is missing: build gloop-web first")
   endif()
   file(COPY ${f} DESTINATION ${OUT})
+  get_filename_component(name ${f} NAME)
+  list(APPEND staged ${name})
+endforeach()
+# The data as pack_data.cmake laid it out: the preload and the files fetched later.
+if(NOT EXISTS ${DATA}/gloop-data.data)
+  message(FATAL_ERROR "${DATA}/gloop-data.data is missing: build gloop_web_data first")
+endif()
+file(GLOB_RECURSE data RELATIVE ${DATA} LIST_DIRECTORIES false ${DATA}/*)
+foreach(f IN LISTS data)
+  get_filename_component(dir ${f} DIRECTORY)
+  file(COPY ${DATA}/${f} DESTINATION ${OUT}/${dir})
+  list(APPEND staged ${f})
 endforeach()
 foreach(f index.html manifest.webmanifest page.js page.css)
   if(NOT EXISTS ${SRC}/${f})
     message(FATAL_ERROR "${SRC}/${f} is missing")
   endif()
   file(COPY ${SRC}/${f} DESTINATION ${OUT})
+  list(APPEND staged ${f})
 endforeach()
 
 foreach(size 192 512)
@@ -38,20 +54,42 @@ foreach(size 192 512)
   endif()
 endforeach()
 
-set(cached index.html page.js page.css manifest.webmanifest gloop-web.js gloop-web.wasm gloop-data.js
-    gloop-data.data icons/icon-192.png icons/icon-512.png)
-set(hashes "")
-foreach(f IN LISTS cached)
+list(APPEND staged icons/icon-192.png icons/icon-512.png)
+
+# The sounds the page fetches after its menu is up.
+set(later "")
+foreach(f IN LISTS staged)
+  if(f MATCHES "^audio/")
+    list(APPEND later "\"${f}\"")
+  endif()
+endforeach()
+list(JOIN later ", " later)
+file(WRITE ${OUT}/files.json "{\"sounds\": [${later}]}\n")
+list(APPEND staged files.json)
+
+# What an earlier build left that this one no longer has would still be served.
+file(GLOB_RECURSE present RELATIVE ${OUT} LIST_DIRECTORIES false ${OUT}/*)
+foreach(f IN LISTS present)
+  if(NOT f IN_LIST staged AND NOT f MATCHES "^(sw\\.js|build\\.txt)$")
+    file(REMOVE ${OUT}/${f})
+  endif()
+endforeach()
+
+# The service worker caches every file by its hash: "./" is the page itself.
+list(SORT staged)
+file(SHA256 ${OUT}/index.html h)
+file(SHA256 ${SRC}/sw.js worker)
+set(hashes "${worker}${h}")
+set(files "  [\"./\", \"${h}\"],\n")
+foreach(f IN LISTS staged)
   file(SHA256 ${OUT}/${f} h)
   string(APPEND hashes "${h}")
+  string(APPEND files "  [\"./${f}\", \"${h}\"],\n")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 GLOOP_BUILD)
-set(files "")
-foreach(f IN LISTS cached)
-  string(APPEND files "  \"./${f}\",\n")
-endforeach()
 set(GLOOP_CACHED_FILES "${files}")
 configure_file(${SRC}/sw.js ${OUT}/sw.js @ONLY)
 file(WRITE ${OUT}/build.txt "${GLOOP_BUILD}\n")
-message(STATUS "page ${GLOOP_BUILD} in ${OUT}")
+list(LENGTH staged count)
+message(STATUS "page ${GLOOP_BUILD} in ${OUT}: ${count} files")

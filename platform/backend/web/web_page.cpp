@@ -279,6 +279,13 @@ void WebPage::publishShot(const std::string& name, const std::vector<std::uint8_
          name.c_str(), png.data(), png.size());
 }
 
+bool WebPage::laterArrived() {
+  return EM_ASM_INT({
+           var later = window.gloop && window.gloop.later;
+           return !later || later.state == "ready" || later.state == "missing" ? 1 : 0;
+         }) != 0;
+}
+
 double WebPage::now() { return emscripten_get_now() / 1000.0; }
 
 void WebPage::runForever(void (*frame)(void*), void* arg) {

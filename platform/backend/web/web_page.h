@@ -66,6 +66,9 @@ class WebPage : public Host, public Listener {
   static void tell(const char* what, const std::string& text);
   // Hands a screenshot to the page as PNG bytes (window.gloopShots[name]).
   static void publishShot(const std::string& name, const std::vector<std::uint8_t>& png);
+  // The files the page fetches after its menu is up (the later scenes' sounds)
+  // are in, or what could not be had is given up on (window.gloop.later).
+  static bool laterArrived();
   // Seconds since the page started, from the browser's clock.
   static double now();
   // Calls `frame` once per animation frame for as long as the page lives.

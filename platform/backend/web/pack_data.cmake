@@ -1,0 +1,63 @@
+# Splits the assets for the page. What the first scenes use goes into the one
+# file the page preloads before the game starts: the scenes, settings, manifest,
+# the atlas and the sounds those scenes name (the music). Every other sound is
+# a file of its own under OUT/site/audio, which the page fetches once its menu
+# can be played (and a loading bar waits for).
+# A sound belongs to the first scenes when its name appears quoted in one of them.
+# cmake -DASSETS=... -DOUT=... -DPACKAGER=file_packager.py -DPYTHON=python3
+#       -DFIRST_SCENES="process;mainmenu;selection" -P pack_data.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(v ASSETS OUT PACKAGER PYTHON FIRST_SCENES)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "pack_data.cmake: -D${v}= is missing")
+  endif()
+endforeach()
+
+set(first_text "")
+foreach(scene IN LISTS FIRST_SCENES)
+  set(file ${ASSETS}/scenes/${scene}.json)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file}: a scene the page starts with is missing (GLOOP_WEB_FIRST_SCENES)")
+  endif()
+  file(READ ${file} text)
+  string(APPEND first_text "${text}")
+endforeach()
+
+set(site ${OUT}/site)
+file(REMOVE_RECURSE ${site})
+file(MAKE_DIRECTORY ${site}/audio)
+
+# Whatever lies at the top of the assets folder (atlas.json and its pages,
+# manifest.json, settings.json) and the scenes are needed from the start.
+file(GLOB top LIST_DIRECTORIES false ${ASSETS}/*)
+set(preload "")
+foreach(f IN LISTS top)
+  get_filename_component(name ${f} NAME)
+  list(APPEND preload "${f}@/assets/${name}")
+endforeach()
+list(APPEND preload "${ASSETS}/scenes@/assets/scenes")
+
+file(GLOB sounds LIST_DIRECTORIES false ${ASSETS}/audio/*.ogg ${ASSETS}/audio/*.wav)
+set(later 0)
+foreach(f IN LISTS sounds)
+  get_filename_component(file ${f} NAME)
+  get_filename_component(name ${f} NAME_WLE)
+  string(FIND "${first_text}" "\"${name}\"" at)
+  if(at GREATER_EQUAL 0)
+    list(APPEND preload "${f}@/assets/audio/${file}")
+  else()
+    file(COPY ${f} DESTINATION ${site}/audio)
+    math(EXPR later "${later} + 1")
+  endif()
+endforeach()
+
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+          ${PYTHON} ${PACKAGER} ${site}/gloop-data.data --preload ${preload} --js-output=${site}/gloop-data.js --no-node
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "file_packager could not pack the page's data: ${out}${err}")
+endif()
+list(LENGTH sounds all)
+math(EXPR first "${all} - ${later}")
+message(STATUS "page data: ${first} sound(s) preloaded, ${later} fetched after the menu")

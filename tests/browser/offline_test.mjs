@@ -1,0 +1,147 @@
+// The page keeps the whole game for offline play: a first visit fetches what
+// the menu does not use only once the menu is up, the page says "ready" only
+// when every file is in the cache, and then, offline, every scene plays from
+// the cache alone. A file that cannot be had keeps "ready" away and is named,
+// and so is one an offline visit lacks.
+//   node offline_test.mjs SITE_DIR [SHOTS_DIR]
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { openBrowser } from "./harness.mjs";
+import { colourCount, decodePng } from "./png.mjs";
+
+const site = path.resolve(process.argv[2] ?? "../../build/web/site");
+const shots = path.resolve(process.argv[3] ?? path.join(site, "..", "browser-shots"));
+fs.mkdirSync(shots, { recursive: true });
+if (!fs.existsSync(path.join(site, "index.html"))) {
+  console.error(`offline_test: no page in ${site}: run scripts/web-build.sh first`);
+  process.exit(77);
+}
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const scenario = (rel) => fs.readFileSync(path.join(here, "..", "scenarios", rel), "utf8");
+// Every file of the site the worker should keep, and "./" (the page itself).
+const siteFiles = fs.readdirSync(site, { recursive: true })
+  .filter((f) => fs.statSync(path.join(site, f)).isFile() && !["sw.js", "build.txt"].includes(f))
+  .map((f) => "/" + f.split(path.sep).join("/")).concat(["/"]).sort();
+const laterSounds = JSON.parse(fs.readFileSync(path.join(site, "files.json"), "utf8")).sounds;
+
+const { origin, test, firstFrame, finish } = await openBrowser(site, shots, {
+  context: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true },
+});
+const offlineState = (page) => page.evaluate(() => window.gloop.offline);
+const cachedPaths = (page) => page.evaluate(async () => {
+  const name = (await caches.keys()).find((k) => k.startsWith("gloop-"));
+  if (!name) return [];
+  return (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort();
+});
+
+// The page's lines about the cache, as it logs them.
+function offlineLog(page) {
+  const said = [];
+  page.on("console", (m) => {
+    if (m.text().startsWith("gloop offline: ")) said.push(m.text().slice(15));
+  });
+  return said;
+}
+
+async function firstVisitUntilReady(page) {
+  const said = offlineLog(page);
+  await page.goto(origin);
+  await firstFrame(page);
+  await page.waitForFunction(() => window.gloop.offline.state === "ready", null, { timeout: 90000 })
+    .catch(async () => assert.fail("never ready: " + JSON.stringify(await offlineState(page))));
+  assert.deepEqual(await cachedPaths(page), siteFiles, "ready, but the cache does not hold every file");
+  assert.ok(said.some((s) => /^caching \d+ of \d+$/.test(s)), "no progress before ready: " + said.join("; "));
+  assert.equal(await page.evaluate(() => window.gloop.later.state), "ready");
+  return said;
+}
+
+await test("a first visit fetches the rest only after the menu is up, then says ready", async (page) => {
+  await firstVisitUntilReady(page);
+  // What the menu does not need, and the worker's own download, begin after it is interactive.
+  const early = await page.evaluate(() => performance.getEntriesByType("resource")
+    .filter((e) => /\/(audio\/|files\.json|sw\.js)/.test(e.name) && e.startTime < window.gloop.interactiveMs)
+    .map((e) => e.name));
+  assert.deepEqual(early, [], "fetched before the menu was interactive");
+  const preload = await page.evaluate(() => window.Module.FS.readdir("/assets/audio"));
+  for (const sound of laterSounds) assert.ok(preload.includes(path.basename(sound)), sound + " never arrived");
+});
+
+await test("offline after one full visit, every scene plays from the cache", async (page, context) => {
+  await firstVisitUntilReady(page);
+  await context.setOffline(true);
+  const failed = [];
+  // (Aborted is what the next navigation does to a request still in flight, not a failure.)
+  page.on("requestfailed", (r) => {
+    if (r.failure().errorText !== "net::ERR_ABORTED") failed.push(r.url() + " " + r.failure().errorText);
+  });
+  page.on("response", (r) => {
+    if (r.status() >= 400) failed.push(r.url() + " " + r.status());
+  });
+  const scenes = new Set();
+  const plays = [scenario("recipes/unlock_chain.scenario"), scenario("recipes/detergent_play.scenario"),
+    // The decorated slime, photographed before Home.
+    scenario("finishing/finishing_chain.scenario").replace(/\ntap Home\n/, "\nshot final\ntap Home\n")];
+  for (const text of plays) {
+    await page.goto(origin + "?scenario_text=" + encodeURIComponent(text));
+    await page.waitForFunction(() => window.gloop.scenarioStatus !== null || window.gloop.failure, null,
+      { timeout: 90000 });
+    assert.equal(await page.evaluate(() => window.gloop.failure), undefined);
+    assert.equal(await page.evaluate(() => window.gloop.scenarioStatus), 0);
+    const { lines, errors } = await page.evaluate(() => ({ lines: window.gloop.lines, errors: window.gloop.errors }));
+    for (const l of lines) {
+      const m = /"scene":"([^"]+)"/.exec(l);
+      if (m) scenes.add(m[1]);
+    }
+    assert.deepEqual(errors.filter((e) => /sound not played|missing|cannot/i.test(e)), []);
+  }
+  const built = JSON.parse(fs.readFileSync(path.join(here, "..", "..", "assets", "scenes", "build.json"), "utf8"));
+  assert.deepEqual(built.filter((s) => !scenes.has(s)), [], "scenes not played offline");
+  const bytes = await page.evaluate(() => Array.from(window.gloopShots.final));
+  fs.writeFileSync(path.join(shots, "offline-final.png"), Buffer.from(bytes));
+  assert.ok(colourCount(decodePng(Buffer.from(bytes))) > 40, "offline, the final scene's shot is blank");
+  assert.deepEqual(failed, [], "requests failed offline");
+  await page.waitForFunction(() => window.gloop.offline.state === "ready", null, { timeout: 20000 });
+});
+
+await test("a file that cannot be had keeps ready away and is named", async (page, context) => {
+  const lost = laterSounds[laterSounds.length - 1];
+  await context.route("**/" + lost, (route) => route.abort());
+  const said = offlineLog(page);
+  await page.goto(origin);
+  await firstFrame(page);
+  await page.waitForFunction(() => window.gloop.offline.state === "failed", null, { timeout: 90000 })
+    .catch(async () => assert.fail("no failure: " + JSON.stringify(await offlineState(page))));
+  const state = await offlineState(page);
+  assert.deepEqual(state.missing, [lost]);
+  assert.match(state.text, new RegExp(lost.replace(/\./g, "\\.")));
+  assert.ok(!said.includes("ready"), "said ready with a file missing: " + said.join("; "));
+  // The page's own fetch of it gives up too, after trying again.
+  await page.waitForFunction(() => window.gloop.later.state !== "loading", null, { timeout: 30000 });
+  assert.deepEqual(await page.evaluate(() => window.gloop.later), { state: "missing", missing: [lost] });
+  assert.deepEqual(await cachedPaths(page), [], "the build's cache is in use though incomplete");
+});
+
+await test("an offline visit that lacks a file says which", async (page, context) => {
+  await firstVisitUntilReady(page);
+  const lost = laterSounds[0];
+  await page.evaluate(async (file) => {
+    const name = (await caches.keys()).find((k) => k.startsWith("gloop-"));
+    await (await caches.open(name)).delete(new URL(file, location.href).href);
+  }, lost);
+  await context.setOffline(true);
+  await page.reload();
+  await firstFrame(page);
+  await page.waitForFunction(() => window.gloop.offline.state === "missing", null, { timeout: 30000 })
+    .catch(async () => assert.fail("not missing: " + JSON.stringify(await offlineState(page))));
+  assert.deepEqual((await offlineState(page)).missing, [lost]);
+  const note = await page.evaluate(() => {
+    const n = document.getElementById("note");
+    return n.hidden ? null : n.textContent;
+  });
+  assert.ok(note && note.includes(lost), "no note names what is missing: " + note);
+  await page.screenshot({ path: path.join(shots, "offline-missing-note.png") });
+});
+
+process.exit(await finish());
