@@ -133,6 +133,28 @@ TEST_F(OpenAlAudioTest, MissingOrStrangeClipIsToldOnceAndSkipped) {
   fx.engine->events().removeListener(&audio);
 }
 
+// A clip the page fetches after its menu: silent and untold while it may still
+// arrive, played once it is there; missing once nothing more will come.
+TEST_F(OpenAlAudioTest, AClipStillOnItsWayIsNotMissing) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+  ASSERT_TRUE(audio.available());
+  bool coming = true;
+  audio.setPending([&] { return coming; });
+  fx.engine->events().add(&audio);
+  AudioSource& late = source("Bowl", "late", false);
+  late.play();
+  EXPECT_EQ(audio.playingCount(), 0);
+  EXPECT_TRUE(log.empty()) << log[0];
+  fs::copy_file(dir() / "audio" / "blip.wav", dir() / "audio" / "late.wav");
+  late.play();
+  EXPECT_EQ(audio.playingCount(), 1);
+  coming = false;
+  source("Cup", "never", false).play();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("never"), std::string::npos);
+  fx.engine->events().removeListener(&audio);
+}
+
 // The music dips while a voice speaks and comes back once it has finished.
 TEST_F(OpenAlAudioTest, MusicDipsUnderAVoiceAndComesBack) {
   OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
