@@ -1,5 +1,7 @@
 #!/bin/sh
-# The page's download size: each file as served and gzip-compressed, and the total.
+# The page's download size: every file of the site as served and gzip-compressed
+# (as it is where gzip does not help), and the total. What comes before the menu
+# can be played is measured by the page start-up bench, which watches the requests.
 #   scripts/web-size.sh [SITE_DIR]
 set -eu
 cd "$(dirname "$0")/.."
@@ -7,13 +9,13 @@ site="${1:-build/web/site}"
 [ -f "$site/gloop-web.wasm" ] || { echo "web-size: no page in $site: run scripts/web-build.sh first" >&2; exit 1; }
 total=0
 gztotal=0
-printf '%-24s %12s %12s\n' file bytes gzip
-for f in gloop-web.wasm gloop-web.js gloop-data.data gloop-data.js index.html page.js page.css sw.js manifest.webmanifest; do
-  [ -f "$site/$f" ] || continue
+printf '%-28s %12s %12s\n' file bytes gzip
+for f in $(cd "$site" && find . -type f ! -name build.txt | sed 's|^\./||' | sort); do
   b=$(wc -c <"$site/$f")
   g=$(gzip -9 -c "$site/$f" | wc -c)
+  [ "$g" -lt "$b" ] || g=$b
   total=$((total + b))
   gztotal=$((gztotal + g))
-  printf '%-24s %12d %12d\n' "$f" "$b" "$g"
+  printf '%-28s %12d %12d\n' "$f" "$b" "$g"
 done
-printf '%-24s %12d %12d\n' total "$total" "$gztotal"
+printf '%-28s %12d %12d\n' total "$total" "$gztotal"
