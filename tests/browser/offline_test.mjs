@@ -2,10 +2,13 @@
 // the menu does not use only once the menu is up, the page says "ready" only
 // when every file is in the cache, and then, offline, every scene plays from
 // the cache alone. A file that cannot be had keeps "ready" away and is named,
-// and so is one an offline visit lacks.
+// and so is one an offline visit lacks. A new build takes over the cache only
+// once it holds every file, and the old one plays offline until then.
 //   node offline_test.mjs SITE_DIR [SHOTS_DIR]
 import assert from "node:assert/strict";
+import crypto from "node:crypto";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { openBrowser } from "./harness.mjs";
 import { colourCount, decodePng } from "./png.mjs";
@@ -144,4 +147,72 @@ await test("an offline visit that lacks a file says which", async (page, context
   await page.screenshot({ path: path.join(shots, "offline-missing-note.png") });
 });
 
-process.exit(await finish());
+const results = await finish();
+
+// --- A new build on a copy of the site: it takes over only once complete. ---
+const copy = fs.mkdtempSync(path.join(os.tmpdir(), "gloop-site-"));
+fs.cpSync(site, copy, { recursive: true });
+const updated = await openBrowser(copy, shots, {
+  context: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true },
+});
+const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("gloop-")));
+
+// The next build: page.css changes, and with it the worker's list and build.
+function nextBuild() {
+  const css = path.join(copy, "page.css");
+  fs.appendFileSync(css, "/* the next build */\n");
+  const hash = crypto.createHash("sha256").update(fs.readFileSync(css)).digest("hex");
+  const sw = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
+  const next = sw.replace(/const BUILD = "[0-9a-f]+";/, 'const BUILD = "0000000000000002";')
+    .replace(/\["\.\/page\.css", "[0-9a-f]+"\]/, `["./page.css", "${hash}"]`);
+  assert.notEqual(next, sw);
+  fs.writeFileSync(path.join(copy, "sw.js"), next);
+}
+
+await updated.test("a new build replaces the cache only once it holds every file", async (page, context) => {
+  await page.goto(updated.origin);
+  await updated.firstFrame(page);
+  await page.waitForFunction(() => window.gloop.offline.state === "ready", null, { timeout: 90000 });
+  const [first] = await cacheNames(page);
+  nextBuild();
+  // The new build cannot get its page.css: it fails beside the old one, which still plays offline.
+  await context.route("**/page.css", (route) => route.abort());
+  await page.reload();
+  await updated.firstFrame(page);
+  await page.waitForFunction(() => window.gloop.offline.update && window.gloop.offline.update.state === "failed",
+    null, { timeout: 90000 }).catch(async () => assert.fail(JSON.stringify(await offlineState(page))));
+  assert.deepEqual((await offlineState(page)).update.missing, ["page.css"]);
+  assert.equal((await offlineState(page)).state, "ready");
+  assert.deepEqual(await cacheNames(page), [first]);
+  await context.setOffline(true);
+  await page.reload();
+  await updated.firstFrame(page);
+  await page.waitForFunction(() => window.gloop.offline.state === "ready", null, { timeout: 30000 });
+  // Online again it completes (the old build's files reused), then waits for the old build's page to go.
+  await context.setOffline(false);
+  await context.unroute("**/page.css");
+  await page.reload();
+  await updated.firstFrame(page);
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting, null,
+    { timeout: 90000 });
+  assert.deepEqual(await cacheNames(page), [first]);
+  // The new build takes over once no page of the old one is left (the browser
+  // notices a closed page a moment later: open a page until it has).
+  await page.close();
+  let next;
+  for (let tries = 0; tries < 10; tries++) {
+    next = await context.newPage();
+    await next.goto(updated.origin);
+    await updated.firstFrame(next);
+    if ((await cacheNames(next)).includes("gloop-0000000000000002") || tries === 9) break;
+    await next.close();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  await next.waitForFunction(() => window.gloop.offline.state === "ready", null, { timeout: 30000 });
+  assert.deepEqual(await cacheNames(next), ["gloop-0000000000000002"]);
+  assert.match(await next.evaluate(async () => (await fetch("page.css")).text()), /the next build/);
+});
+
+const updateResults = await updated.finish();
+fs.rmSync(copy, { recursive: true, force: true });
+process.exit(results || updateResults);
