@@ -3,7 +3,8 @@
 // when every file is in the cache, and then, offline, every scene plays from
 // the cache alone. A file that cannot be had keeps "ready" away and is named,
 // and so is one an offline visit lacks. A new build takes over the cache only
-// once it holds every file, and the old one plays offline until then.
+// once it holds every file, and the old one plays offline until then. A recipe
+// does not begin before the sounds it needs have arrived: its loading bar waits.
 //   node offline_test.mjs SITE_DIR [SHOTS_DIR]
 import assert from "node:assert/strict";
 import crypto from "node:crypto";
@@ -145,6 +146,43 @@ await test("an offline visit that lacks a file says which", async (page, context
   });
   assert.ok(note && note.includes(lost), "no note names what is missing: " + note);
   await page.screenshot({ path: path.join(shots, "offline-missing-note.png") });
+});
+
+// World points to CSS pixels of the 844x390 phone: 6 units high, the 16:9 world in the middle.
+async function touchAt(page, [x, y]) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = { x: 844 / 2 + x * 390 / 6, y: 390 / 2 - y * 390 / 6, id: 1 };
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at] });
+  await page.waitForTimeout(80);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+await test("a recipe waits at its full loading bar for sounds still on their way", async (page, context) => {
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  await context.route("**/audio/*.ogg", async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(origin);
+  await firstFrame(page);
+  await page.waitForTimeout(2500);  // the title and Play have come in
+  await touchAt(page, [-1.45, -1.2]);  // the consent card: Accept
+  await page.waitForTimeout(400);
+  await touchAt(page, [0, -1.55]);  // the privacy notice: OK
+  await page.waitForTimeout(600);
+  await touchAt(page, [2.4, 0.2]);  // Play: the selection uses none of the later sounds
+  await page.waitForFunction(() => window.gloop.scene === "selection", null, { timeout: 20000 });
+  await page.waitForTimeout(1500);
+  await touchAt(page, [-3.9, -0.6]);  // the floor slime: its bar fills in under 4 s
+  await page.waitForTimeout(6000);
+  assert.equal(await page.evaluate(() => window.gloop.scene), "selection", "the recipe began without its sounds");
+  assert.equal(await page.evaluate(() => window.gloop.later.state), "loading");
+  await page.screenshot({ path: path.join(shots, "offline-bar-waits.png") });
+  release();
+  await page.waitForFunction(() => window.gloop.scene === "floorslim", null, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => window.gloop.later.state), "ready");
 });
 
 const results = await finish();
