@@ -9,8 +9,7 @@ namespace gloop::finishing {
 using namespace lookup;
 
 bool raiseCurtain(const Script& by, GameObject* loading, GameObject* fill) {
-  if (!loading || !fill)
-    missing(by.engine(), std::string(by.typeName()) + " needs its \"Loading\" and \"fill\" objects");
+  if (!loading || !fill) missing(std::string(by.typeName()) + " needs its \"Loading\" and \"fill\" objects");
   LoadingBar::reset(*fill);
   loading->setActive(true);
   return true;

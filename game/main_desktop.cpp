@@ -193,7 +193,8 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
     last = now;
     engine.step(dt);
     audio.update(dt);
-    if (engine.failed()) {
+    // A fault the game plays on through was printed when it happened; a halted run ends here.
+    if (engine.halted()) {
       std::cerr << "gloop: " << engine.failure() << "\n";
       return 1;
     }
@@ -214,7 +215,7 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
       }
     }
   }
-  return 0;
+  return session.engine().failed() ? 1 : 0;  // never a clean exit after a fault
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ class WebGame {
     runner_ =
         std::make_unique<gloop::ScenarioRunner>(scenario_, options, gloop::gloopGame(), std::cout, hooks);
     int status = runner_->run();
-    if (runner_->session().engine().failed()) return status;
+    if (runner_->session().engine().halted()) return status;
     session_ = &runner_->session();
     session_->out().add(&page_);
     return status;
@@ -111,7 +111,9 @@ class WebGame {
     last_ = now;
     engine.step(dt);
     audio_.update(dt);
-    if (engine.failed()) {
+    // Only a run that cannot go on covers the game with the page's error screen: a
+    // fault the game plays on through is in the console, where it was reported.
+    if (engine.halted()) {
       stopped_ = true;
       tellPage("fail", engine.failure());
       return;

@@ -77,8 +77,18 @@ void Engine::boot(std::optional<std::string> scene) {
 }
 
 void Engine::fail(const std::string& text) {
-  failed_ = true;
+  failed_ = halted_ = true;
   failure_ = text;
+  events_.onError(text);
+}
+
+void Engine::fault(const std::string& what) {
+  std::string text = "scene \"" + sceneName_ + "\": " + what;
+  // A step that meets it every frame says so once.
+  if (std::find(faults_.begin(), faults_.end(), text) != faults_.end()) return;
+  faults_.push_back(text);
+  if (!failed_) failure_ = text;
+  failed_ = true;
   events_.onError(text);
 }
 
@@ -270,7 +280,7 @@ void Engine::componentAdded(Component& c) {
   if (!c.gameObject().adopted()) return;
   if (c.live()) {
     c.started_ = true;
-    c.start();
+    runStep([&] { c.start(); });
   }
   // An item that becomes draggable under the finger that still holds it (the
   // spoon coming up from its dip) is picked up at the next pointer step.
@@ -283,7 +293,7 @@ void Engine::componentRemoved(Component& c) {
 }
 
 void Engine::step(double dt) {
-  if (failed_ || quit_) return;
+  if (halted_ || quit_) return;
   dt_ = dt;
   elapsed_ += dt;
   ++frame_;
@@ -293,14 +303,15 @@ void Engine::step(double dt) {
     pointerStep();
     runUpdates();
     runTimers();
-    ads_.step(dt);
+    runStep([&] { ads_.step(dt); });
     tweens_->step(dt);
     triggerStep();
     sweep();
     input_->endFrame(dt);
     applyPendingLoad();
   } catch (const std::exception& e) {
-    // A script that meets something its scene lacks stops the run with a clear line, not a crash.
+    // A script that breaks (not a missing part: runStep takes those) stops the run
+    // with a clear line, not a crash.
     fail(std::string("scene \"") + sceneName_ + "\": " + e.what());
   }
   stepping_ = false;
@@ -315,7 +326,7 @@ void Engine::runStarts() {
       Component& c = *comps[i];
       if (!c.started_ && c.live()) {
         c.started_ = true;
-        c.start();
+        runStep([&] { c.start(); });
       }
     }
   }
@@ -376,7 +387,7 @@ void Engine::pointerStep() {
         if (c->live() && c->takesPress()) heldTakers_.push_back(c.get());
       takers_.assign(heldTakers_.begin(), heldTakers_.end());
       for (Component* c : takers_)
-        if (!c->removed()) c->onPress();
+        if (!c->removed()) runStep([&] { c->onPress(); });
     }
   } else if (held_ && input_->pointerHeld()) {
     auto late = std::move(lateTakers_);
@@ -384,11 +395,11 @@ void Engine::pointerStep() {
     for (Component* c : late) {
       if (c->removed() || held_->destroyed()) continue;
       heldTakers_.push_back(c);
-      c->onPress();
+      runStep([&] { c->onPress(); });
     }
     takers_.assign(heldTakers_.begin(), heldTakers_.end());
     for (Component* c : takers_)
-      if (!c->removed() && !held_->destroyed()) c->onDrag();
+      if (!c->removed() && !held_->destroyed()) runStep([&] { c->onDrag(); });
   }
   if (e.released && held_) {
     takers_.assign(heldTakers_.begin(), heldTakers_.end());
@@ -396,7 +407,7 @@ void Engine::pointerStep() {
     heldTakers_.clear();
     lateTakers_.clear();
     for (Component* c : takers_)
-      if (!c->removed()) c->onRelease();
+      if (!c->removed()) runStep([&] { c->onRelease(); });
   }
 }
 
@@ -407,7 +418,7 @@ void Engine::runUpdates() {
     size_t n = comps.size();  // components added during the step wait for the next frame
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
       Component& c = *comps[i];
-      if (c.started_ && c.live()) c.update();
+      if (c.started_ && c.live()) runStep([&] { c.update(); });
     }
   }
 }
@@ -431,7 +442,7 @@ void Engine::runTimers() {
     if (c->removed() || c->gameObject().destroyed()) continue;
     // A routine ends when its object is switched off; a delayed call still runs.
     if (t.routine && !c->gameObject().activeInHierarchy()) continue;
-    t.fn();
+    runStep([&] { t.fn(); });
   }
   due.clear();
 }
@@ -471,7 +482,8 @@ void Engine::triggerStep() {
     GameObject& obj = t->gameObject();
     auto& comps = obj.components();
     for (size_t i = 0; i < comps.size(); ++i)
-      if (comps[i]->live() && comps[i]->started()) comps[i]->onTriggerEnter(other->gameObject());
+      if (comps[i]->live() && comps[i]->started())
+        runStep([&, other = other] { comps[i]->onTriggerEnter(other->gameObject()); });
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,13 @@ class SessionState;
 class ScriptRegistry;
 class Settings;
 class BoxCollider;
+
+// What a script step meets when its scene lacks an object or a part it needs: an
+// authoring fault (scene_lookup.h throws it; Engine::runStep reports it).
+class MissingPart : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct EngineSetup {
   Host& host;
@@ -56,7 +64,12 @@ class Engine {
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
+  // Something went wrong in this run: a scene that did not load, a script that
+  // broke, or an authoring fault met at run time (the run went on without that step).
   bool failed() const { return failed_; }
+  // The run cannot go on (a scene did not load, a script broke): step() does nothing more.
+  bool halted() const { return halted_; }
+  // The last failure that halted the run, or else the first fault.
   const std::string& failure() const { return failure_; }
   Color background() const { return background_; }
   // The art of a scene about to be loaded: prepareScene starts loading it,
@@ -121,6 +134,18 @@ class Engine {
   // The run's game state, if whoever runs the engine gave one.
   SessionState* sessionState() const { return state_; }
 
+  // Internal: runs one step of a script (a start, an update, a press, a delayed
+  // call, a tween completion, a trigger entry). An object or part the step needs
+  // and the scene lacks ends that step only: reported once, the run goes on.
+  template <class F>
+  void runStep(F&& step) {
+    try {
+      step();
+    } catch (const MissingPart& e) {
+      fault(e.what());
+    }
+  }
+
   // Internal: used by GameObject when components come and go.
   void componentAdded(Component& c);
   void componentRemoved(Component& c);
@@ -147,6 +172,7 @@ class Engine {
   void adopt(GameObject& o);
   GameObject* pick(Vec2 world) const;
   void fail(const std::string& text);
+  void fault(const std::string& what);
 
   // What the tween system reaches of the engine (platform/tween_hooks.h).
   struct TweenHooks;
@@ -186,8 +212,9 @@ class Engine {
   uint64_t frame_ = 0;
   bool stepping_ = false;
   int serial_ = 0;
-  bool failed_ = false;
+  bool failed_ = false, halted_ = false;
   std::string failure_;
+  std::vector<std::string> faults_;  // reported once each
   Color background_{};
   const AssetCatalog* assets_;
   SessionState* state_;

@@ -1,11 +1,14 @@
 #pragma once
-// Scene objects and their parts, found by exact name when a step runs: the
-// engine's one policy for a missing one. The names a script declares are checked
-// when its scene loads (scene_names.h), so what is missing here is a name built
-// at run time ("Bowl" + n) or one no class declares: an authoring fault all the
-// same. The step throws, and the engine reports it once, naming the scene and
-// the object, and stops the run rather than play on half-built.
-#include <stdexcept>
+// Scene objects and their parts, found by exact name when a step runs: the one
+// policy for a missing one. The names a script declares are checked when its
+// scene loads (scene_names.h), so a missing one here is a name the load could not
+// see (built at run time, "Bowl" + n) or one no class declares: an authoring fault
+// all the same. The lookup throws MissingPart; the engine catches it where it
+// called the script (Engine::runStep), reports it once as an error naming the
+// scene and the object, and skips only that step: the run goes on, and
+// failed() tells whoever runs it that a fault happened.
+//
+// `optional` is for an object that only some scenes have: it says so at the call.
 #include <string>
 #include <string_view>
 
@@ -14,29 +17,36 @@
 
 namespace gloop::lookup {
 
-class MissingPart : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] inline void missing(Engine& /*e*/, const std::string& what) { throw MissingPart(what); }
+[[noreturn]] inline void missing(const std::string& what) { throw MissingPart(what); }
 
 inline GameObject& object(const Component& by, std::string_view name) {
   GameObject* o = by.engine().find(name);
-  if (!o) missing(by.engine(), "no object \"" + std::string(name) + "\"");
+  if (!o) missing("no object \"" + std::string(name) + "\"");
   return *o;
 }
 
 template <class T>
 T& part(GameObject& o) {
   T* p = o.get<T>();
-  if (!p) missing(o.engine(), "object \"" + o.name() + "\" has no " + std::string(T().typeName()));
+  if (!p) missing("object \"" + o.name() + "\" has no " + std::string(T().typeName()));
   return *p;
 }
 
 template <class T>
 T& part(const Component& by, std::string_view name) {
   return part<T>(object(by, name));
+}
+
+// An object only some scenes have (the caller says which): null where absent.
+// Where it is there, the part is not optional.
+inline GameObject* optional(const Engine& e, std::string_view name) { return e.find(name); }
+inline GameObject* optional(const Component& by, std::string_view name) {
+  return optional(by.engine(), name);
+}
+template <class T>
+T* optionalPart(const Engine& e, std::string_view name) {
+  GameObject* o = optional(e, name);
+  return o ? &part<T>(*o) : nullptr;
 }
 
 inline void show(const Component& by, std::string_view name) { part<Sprite>(by, name).show(); }

@@ -22,9 +22,9 @@ void Engine::TweenHooks::call(const Completion& then) {
     Component& part = *parts[c];
     if (part.removed()) continue;
     if (then.name().empty()) {
-      then.callOn(part);
+      engine.runStep([&] { then.callOn(part); });
     } else if (auto* s = dynamic_cast<Script*>(&part); s && s->hasMethod(then.name())) {
-      s->call(then.name());
+      engine.runStep([&] { s->call(then.name()); });
     }
   }
 }

@@ -52,7 +52,7 @@ void Placing::onTriggerEnter(GameObject& other) {
   }
   if (gm.placingcount == 5) {
     auto* manager = object(*this, "FinalScene").get<finalscene>();
-    if (!manager) missing(engine(), "object \"FinalScene\" has no finalscene");
+    if (!manager) missing("object \"FinalScene\" has no finalscene");
     manager->aajabtnz();
   }
 }

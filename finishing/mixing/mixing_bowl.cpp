@@ -97,7 +97,7 @@ void mixingBowl::next_item() {
     playSound(*this, p.sound);
   }
   auto* manager = object(*this, "Mixing").get<mixing>();
-  if (!manager) missing(engine(), "object \"Mixing\" has no mixing");
+  if (!manager) missing("object \"Mixing\" has no mixing");
   manager->aajabowl();
 }
 

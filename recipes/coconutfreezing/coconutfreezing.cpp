@@ -26,7 +26,7 @@ void coconutfreezing::describe(Describe<coconutfreezing>& d) {
 }
 
 void coconutfreezing::start() {
-  if (!Loading || !fill) missing(engine(), "coconutfreezing needs its \"Loading\" and \"fill\" objects");
+  if (!Loading || !fill) missing("coconutfreezing needs its \"Loading\" and \"fill\" objects");
   LoadingBar::reset(*fill);
   Loading->setActive(true);
   isok = true;

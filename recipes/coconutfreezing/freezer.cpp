@@ -43,7 +43,7 @@ void freezer::onTriggerEnter(GameObject& other) {
   GameManager::of(*this).freezerbtn = true;
 
   auto* manager = object(*this, "CocoNutFreezing").get<coconutfreezing>();
-  if (!manager) missing(engine(), "object \"CocoNutFreezing\" has no coconutfreezing");
+  if (!manager) missing("object \"CocoNutFreezing\" has no coconutfreezing");
   manager->downArrow(3.3, -0.1855244);
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/scene_lookup.h"
+
 namespace gloop {
 namespace {
 
@@ -84,6 +86,34 @@ TEST_F(Runner, AGameWithoutTheScenesScriptsFailsToLoadIt) {
   } empty;
   std::string out = play("start\n", empty, 1);
   EXPECT_NE(out.find("Greeter"), std::string::npos) << out;
+}
+
+// Looks for a lamp the hall lacks when it starts, then says each second that it still runs.
+class Seeker : public ScriptOf<Seeker> {
+ public:
+  static constexpr std::string_view kType = "Seeker";
+  void start() override { lookup::object(*this, "Lamp"); }
+  void update() override {
+    if (++frames_ % 60 == 0) log("still here");
+  }
+
+ private:
+  int frames_ = 0;
+};
+
+TEST_F(Runner, AFaultTheRunSurvivesIsPrintedOnceAndTheScenarioFails) {
+  class Dark : public GameScripts {
+   public:
+    void registerScripts(ScriptRegistry& r) const override { r.add<Seeker>(); }
+    std::unique_ptr<SessionState> newRunState() const override { return nullptr; }
+  } dark;
+  write("scenes/hall.json", R"({"objects": [{"name": "S", "scripts": [{"type": "Seeker"}]}]})");
+  std::string out = play("start\nwait 2\n", dark, 1);
+  size_t error = out.find(R"("error":"scene \"hall\": no object \"Lamp\"")");
+  ASSERT_NE(error, std::string::npos) << out;
+  EXPECT_EQ(out.find("\"error\"", error + 1), std::string::npos) << out;
+  // The run went on after it.
+  EXPECT_NE(out.find(R"("log":"still here")", error), std::string::npos) << out;
 }
 
 }  // namespace

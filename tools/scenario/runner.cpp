@@ -55,7 +55,7 @@ int ScenarioRunner::run() {
   session_->out().add(&printer_);
   if (hooks_.session) hooks_.session(*session_);
   session_->start(scenario_.startScene);
-  if (session_->engine().failed()) return 1;
+  if (session_->engine().halted()) return 1;
   for (const Command& c : scenario_.commands) {
     if (stopped_ || !command(c)) break;
   }
@@ -67,12 +67,9 @@ bool ScenarioRunner::frame() {
   ++frames_;  // what happens during the step happens at the new frame's time
   e.step(1.0 / scenario_.fps);
   if (hooks_.frame) hooks_.frame(*session_);
-  if (e.failed()) {
-    status_ = 1;
-    stopped_ = true;
-  } else if (e.quitting()) {
-    stopped_ = true;
-  }
+  // A fault the run survived still fails the scenario; only a halted run stops it.
+  if (e.failed()) status_ = 1;
+  if (e.halted() || e.quitting()) stopped_ = true;
   return !stopped_;
 }
 
@@ -197,7 +194,7 @@ bool ScenarioRunner::command(const Command& c) {
   if (c.verb == "restart") {
     session_->relaunch();
     pointer_ = {};
-    return !session_->engine().failed() || (status_ = 1, false);
+    return !session_->engine().halted() || (status_ = 1, false);
   }
   if (c.verb == "shot") {
     if (hooks_.shot) hooks_.shot(*session_, a[0]);
