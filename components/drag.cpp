@@ -5,20 +5,19 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/parts.h"
+#include "platform/scene_lookup.h"
 
 namespace gloop {
 
 namespace {
 
+// The sounds and the arrow are in every scene that has a drag with them
+// (describeSoundsAndArrow): a missing one is a fault (platform/scene_lookup.h).
 void playSound(Engine& e, std::string_view name) {
-  if (GameObject* o = e.find(name))
-    if (auto* a = o->get<AudioSource>()) a->play();
+  lookup::part<AudioSource>(lookup::object(e, name)).play();
 }
 
-void colourArrow(Engine& e, Color c) {
-  if (GameObject* o = e.find("Arrow"))
-    if (auto* s = o->get<Sprite>()) s->color = c;
-}
+void colourArrow(Engine& e, Color c) { lookup::part<Sprite>(lookup::object(e, "Arrow")).color = c; }
 
 Vec3 pointer(Engine& e) {
   Vec2 p = e.input().pointerWorld();

@@ -65,6 +65,12 @@ class DragMechanics {
   // After the item has moved in a drag step, before ActionMoveEvent.
   virtual void moved(GameObject& /*item*/) {}
 
+  // What a variant with sounds and the hint arrow reaches, for its describe.
+  template <class T>
+  static void describeSoundsAndArrow(Describe<T>& d) {
+    d.reaches({"touch", "click", "Arrow"});
+  }
+
   void dragStart(GameObject& item);
   void dragPress(GameObject& item);
   void dragMove(GameObject& item);
@@ -85,6 +91,7 @@ class DragItem : public ScriptOf<T>, public DragMechanics {
 class clear_drag : public DragItem<clear_drag> {
  public:
   static constexpr std::string_view kType = "clear_drag";
+  static void describe(Describe<clear_drag>& d);
 
  protected:
   Style style() const override { return {}; }
@@ -96,6 +103,7 @@ class clear_drag : public DragItem<clear_drag> {
 class floor_drag : public DragItem<floor_drag> {
  public:
   static constexpr std::string_view kType = "floor_drag";
+  static void describe(Describe<floor_drag>& d);
 
  protected:
   Style style() const override { return {}; }
@@ -107,6 +115,7 @@ class floor_drag : public DragItem<floor_drag> {
 class final_drag : public DragItem<final_drag> {
  public:
   static constexpr std::string_view kType = "final_drag";
+  static void describe(Describe<final_drag>& d);
 
  protected:
   Style style() const override { return {true, Arrow::AfterSound, true}; }
@@ -120,6 +129,7 @@ class final_drag : public DragItem<final_drag> {
 class moulding_drag : public DragItem<moulding_drag> {
  public:
   static constexpr std::string_view kType = "moulding_drag";
+  static void describe(Describe<moulding_drag>& d);
 
   double alpha = 0;  // shaping progress
 

@@ -4,6 +4,7 @@
 #include "components/drag.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 
 namespace gloop {
@@ -13,26 +14,40 @@ namespace {
 // While the colour dropper is held its pulse stops and it draws above the bowl.
 void holdColorpicker(GameObject& item) {
   if (item.name() != "Colorpicker") return;
-  if (GameObject* cp = item.engine().find("Colorpicker")) {
-    tween::Pause(*cp);
-    if (auto* s = cp->get<Sprite>()) s->order = 50;
-  }
+  GameObject& cp = lookup::object(item.engine(), "Colorpicker");
+  tween::Pause(cp);
+  lookup::part<Sprite>(cp).order = 50;
 }
 
 void letGoColorpicker(GameObject& item) {
   if (item.name() != "Colorpicker") return;
-  if (GameObject* cp = item.engine().find("Colorpicker")) {
-    tween::Resume(*cp);
-    if (auto* s = cp->get<Sprite>()) s->order = 11;
-  }
+  GameObject& cp = lookup::object(item.engine(), "Colorpicker");
+  tween::Resume(cp);
+  lookup::part<Sprite>(cp).order = 11;
 }
 
 void colour(Engine& e, const std::string& name, Color c) {
-  if (GameObject* o = e.find(name))
-    if (auto* s = o->get<Sprite>()) s->color = c;
+  lookup::part<Sprite>(lookup::object(e, name)).color = c;
 }
 
 }  // namespace
+
+void clear_drag::describe(Describe<clear_drag>& d) { describeSoundsAndArrow(d); }
+
+void floor_drag::describe(Describe<floor_drag>& d) {
+  describeSoundsAndArrow(d);
+  d.reachesOn("Bowl", {"Arrow1"});
+}
+
+void final_drag::describe(Describe<final_drag>& d) {
+  describeSoundsAndArrow(d);
+  // A held decoration "itemK" shows its look "K".
+  d.reachesOn("item1", {"1"})
+      .reachesOn("item2", {"2"})
+      .reachesOn("item3", {"3"})
+      .reachesOn("item4", {"4"})
+      .reachesOn("item5", {"5"});
+}
 
 void clear_drag::pressCases(GameObject& item) { holdColorpicker(item); }
 void clear_drag::releaseCases(GameObject& item) { letGoColorpicker(item); }

@@ -9,6 +9,7 @@
 #include "components/game_manager.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 
 namespace gloop {
@@ -33,6 +34,10 @@ std::string exact(double v) {
 
 }  // namespace
 
+// What it needs of the moulding scene (the shaped slimes, the manager) the
+// scripts that add it declare; it is also tried in scenes of its own.
+void moulding_drag::describe(Describe<moulding_drag>& d) { describeSoundsAndArrow(d); }
+
 void moulding_drag::moved(GameObject& item) {
   if (item.name() != "Scaler") return;
   Vec3 p = item.position();
@@ -41,18 +46,15 @@ void moulding_drag::moved(GameObject& item) {
   alpha += 0.005;
   log("alpha " + exact(alpha));
   if (alpha <= 1) {
-    std::string n = std::to_string(GameManager::of(*this).slimcount);
-    if (GameObject* shaped = e.find(n + n))
-      tween::ScaleTo(*shaped, {.x = alpha, .y = alpha, .ease = Ease::Linear});
-    else
-      log("moulding_drag: no shaped slime \"" + n + n + "\" in this scene");
+    int n = GameManager::of(*this).slimcount;
+    tween::ScaleTo(lookup::object(e, lookup::twice(n)), {.x = alpha, .y = alpha, .ease = Ease::Linear});
     return;
   }
   item.remove(this);
   item.setLocalPosition({0.36, -1.84, 0});
-  if (GameObject* arrow = e.find("Arrow"))
-    if (auto* s = arrow->get<Sprite>()) s->hide();
-  GameObject* manager = e.find("Moulding");
+  lookup::part<Sprite>(lookup::object(e, "Arrow")).hide();
+  // Optional: shaping tried without the moulding scene's manager says so and plays on.
+  GameObject* manager = lookup::optional(e, "Moulding");
   Script* script = manager ? dynamic_cast<Script*>(manager->getByType("moulding")) : nullptr;
   if (!script || !script->call("sendingaway"))
     log("moulding_drag: no \"moulding\" script on \"Moulding\" to finish the mould");

@@ -19,11 +19,12 @@ namespace gloop::lookup {
 
 [[noreturn]] inline void missing(const std::string& what) { throw MissingPart(what); }
 
-inline GameObject& object(const Component& by, std::string_view name) {
-  GameObject* o = by.engine().find(name);
+inline GameObject& object(const Engine& e, std::string_view name) {
+  GameObject* o = e.find(name);
   if (!o) missing("no object \"" + std::string(name) + "\"");
   return *o;
 }
+inline GameObject& object(const Component& by, std::string_view name) { return object(by.engine(), name); }
 
 template <class T>
 T& part(GameObject& o) {

@@ -58,6 +58,21 @@ void checkNames(const Engine& engine, const BuiltScene& scene, std::string_view 
         if (!names.tag(tag)) fail("reaches the tag \"" + tag + "\" that no object of the scene has");
       for (const auto& m : r.ownMethods)
         if (!s->hasMethod(m)) fail("calls \"" + m + "\" later, which is not one of its methods");
+      for (const auto& w : r.with) {
+        auto key = std::find_if(w.keys.begin(), w.keys.end(), [&](const auto& k) { return names.object(k); });
+        if (key == w.keys.end()) continue;
+        for (const auto* list : {&w.keys, &w.objects})
+          for (const auto& name : *list)
+            if (!names.object(name))
+              fail("reaches an object \"" + name + "\" that the scene does not have (it goes with \"" + *key +
+                   "\")");
+      }
+      for (const auto& w : r.on)
+        if (o->name() == w.keys.front())
+          for (const auto& name : w.objects)
+            if (!names.object(name))
+              fail("reaches an object \"" + name + "\" that the scene does not have (it sits on \"" +
+                   o->name() + "\")");
       for (const auto& c : r.calls) {
         const GameObject* target = names.object(c.object);
         if (!target)

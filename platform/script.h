@@ -42,6 +42,13 @@ struct NamedCall {
   std::string method;
 };
 
+// Names that come with a part of a scene: a scene with any of `keys` has all of
+// them and all of `objects`; a scene with none of them does not play that part.
+struct NamesWith {
+  std::vector<std::string> keys;
+  std::vector<std::string> objects;
+};
+
 // What a class reaches by name at run time, declared so that a scene using it is
 // checked when it loads (a name the scene lacks fails the load, not a later tap).
 struct Reaches {
@@ -49,6 +56,8 @@ struct Reaches {
   std::vector<std::string> tags;
   std::vector<std::string> ownMethods;  // delayed calls and tween completions of its own methods
   std::vector<NamedCall> calls;         // methods of other objects' scripts
+  std::vector<NamesWith> with;
+  std::vector<NamesWith> on;  // keys: the one object name the script sits on
 };
 
 struct ClassInfo {
@@ -111,6 +120,42 @@ class Describe {
   // A method called by name on an object's scripts (a tween completion on another object).
   Describe& calls(std::string_view object, std::string_view method) {
     ci_.reaches.calls.push_back({std::string(object), std::string(method)});
+    return *this;
+  }
+  // Objects needed only where the scene has one of `keys` (see NamesWith): a
+  // trigger case needs its names where the thing that sets it off is in the scene.
+  Describe& reachesWith(std::initializer_list<std::string_view> keys,
+                        std::initializer_list<std::string_view> objects = {}) {
+    return reachesWith(std::vector<std::string_view>(keys), std::vector<std::string_view>(objects));
+  }
+  Describe& reachesWith(const std::vector<std::string_view>& keys,
+                        const std::vector<std::string_view>& objects) {
+    NamesWith w;
+    for (auto k : keys) w.keys.emplace_back(k);
+    for (auto o : objects) w.objects.emplace_back(o);
+    ci_.reaches.with.push_back(std::move(w));
+    return *this;
+  }
+  // Objects needed only where the script sits on the object `object` (a
+  // decoration's drag on "item3" shows "3").
+  Describe& reachesOn(std::string_view object, std::initializer_list<std::string_view> objects) {
+    NamesWith w;
+    w.keys.emplace_back(object);
+    for (auto o : objects) w.objects.emplace_back(o);
+    ci_.reaches.on.push_back(std::move(w));
+    return *this;
+  }
+  // What a component this class adds at run time reaches (a drag put on an
+  // ingredient), checked with this class's own names; what the component needs
+  // only on some objects is left to the run, as the object is not known here.
+  template <class C>
+  Describe& adds() {
+    const Reaches& r = C::info().reaches;
+    auto& mine = ci_.reaches;
+    mine.objects.insert(mine.objects.end(), r.objects.begin(), r.objects.end());
+    mine.tags.insert(mine.tags.end(), r.tags.begin(), r.tags.end());
+    mine.calls.insert(mine.calls.end(), r.calls.begin(), r.calls.end());
+    mine.with.insert(mine.with.end(), r.with.begin(), r.with.end());
     return *this;
   }
   template <class F>

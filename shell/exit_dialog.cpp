@@ -20,7 +20,9 @@ void ExitDialog::describe(Describe<ExitDialog>& d) {
   d.field("start_Privacy", &ExitDialog::start_Privacy)
       .field("privacy_Policy", &ExitDialog::privacy_Policy)
       .method("BtnYes", &ExitDialog::BtnYes)
-      .method("BtnNo", &ExitDialog::BtnNo);
+      .method("BtnNo", &ExitDialog::BtnNo)
+      // The menu's buttons it holds still: a dialog tried in a scene of its own has neither.
+      .reachesWith({"Play", "privacybtn"});
 }
 
 void ExitDialog::start() { GameManager::of(*this).exitcheck = true; }
@@ -30,16 +32,16 @@ void ExitDialog::update() {
   if (!engine().input().keyHeld(Key::Escape)) return;
   if (isShowing(start_Privacy) || isShowing(privacy_Policy) || !GameManager::of(*this).exitcheck) return;
   slide(gameObject(), 0);
-  setButton(find("Play"), false);
-  setButton(find("privacybtn"), false);
+  setButton(*this, "Play", false);
+  setButton(*this, "privacybtn", false);
 }
 
 void ExitDialog::BtnYes() { engine().quit(); }
 
 void ExitDialog::BtnNo() {
-  setButton(find("Play"), true);
+  setButton(*this, "Play", true);
   slide(gameObject(), 10);
-  setButton(find("privacybtn"), true);
+  setButton(*this, "privacybtn", true);
   GameManager::of(*this).exitcheck = true;
 }
 

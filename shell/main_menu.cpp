@@ -3,6 +3,7 @@
 #include "components/game_manager.h"
 #include "platform/engine.h"
 #include "platform/parts.h"
+#include "platform/scene_lookup.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
 #include "shell/ads/ad_service.h"
@@ -24,15 +25,14 @@ void mainmenu::describe(Describe<mainmenu>& d) {
       .method("okBtn", &mainmenu::okBtn)
       .method("PrivacyOk", &mainmenu::PrivacyOk)
       .method("showshadow", &mainmenu::showshadow)
-      .reaches({"Textbg", "Play", "sparkle", "privacybtn"});
+      .reaches({"Textbg", "Play", "sparkle", "privacybtn", "Stars", "beaters", "Buterflys", "Bowls"});
 }
 
 void mainmenu::start() {
   engine().setMultiTouch(false);
-  if (GameObject* title = find("Textbg"))
-    tween::MoveTo(
-        *title,
-        {.x = -2.66, .y = 1, .time = 1, .ease = Ease::OutElastic, .then = then(*this, &mainmenu::showBtns)});
+  tween::MoveTo(
+      lookup::object(*this, "Textbg"),
+      {.x = -2.66, .y = 1, .time = 1, .ease = Ease::OutElastic, .then = then(*this, &mainmenu::showBtns)});
   ProgressStore& store = engine().store();
   if (!store.has("PRIVACY") && start_Privacy) start_Privacy->setActive(true);
   if (!engine().networkReachable()) return;
@@ -52,32 +52,28 @@ void mainmenu::start() {
 void mainmenu::update() { engine().requestOrientation("landscape-left"); }
 
 void mainmenu::showBtns() {
-  if (GameObject* play = find("Play"))
-    tween::ScaleTo(*play, {.x = 1,
-                           .y = 1,
-                           .time = 1,
-                           .delay = 0.1,
-                           .ease = Ease::OutElastic,
-                           .then = then(*this, &mainmenu::Btns)});
+  tween::ScaleTo(lookup::object(*this, "Play"), {.x = 1,
+                                                 .y = 1,
+                                                 .time = 1,
+                                                 .delay = 0.1,
+                                                 .ease = Ease::OutElastic,
+                                                 .then = then(*this, &mainmenu::Btns)});
 }
 
 void mainmenu::Btns() {
-  if (GameObject* sparkle = find("sparkle")) {
-    setColour(sparkle, Color::shown());
-    tween::RotateBy(*sparkle, {.z = -1080, .time = 10, .ease = Ease::Linear, .loop = Loop::Loop});
-  }
-  if (GameObject* play = find("Play"))
-    if (auto* a = play->get<Animator>()) {
-      // Switched on from off, an animator has not started yet: start its clip here.
-      a->setEnabled(true);
-      a->play();
-    }
+  setColour(*this, "sparkle", Color::shown());
+  tween::RotateBy(lookup::object(*this, "sparkle"),
+                  {.z = -1080, .time = 10, .ease = Ease::Linear, .loop = Loop::Loop});
+  auto& a = lookup::part<Animator>(*this, "Play");
+  // Switched on from off, an animator has not started yet: start its clip here.
+  a.setEnabled(true);
+  a.play();
 }
 
 void mainmenu::PlayBtn() {
   if (isShowing(start_Privacy)) return;
   engine().loadScene("selection");
-  setButton(find("Play"), false);
+  setButton(*this, "Play", false);
   Advertising::of(*this).hideBanner();
 }
 
@@ -86,15 +82,15 @@ void mainmenu::RateBtn() {}
 void mainmenu::privacyBtn() {
   if (isShowing(start_Privacy)) return;
   if (privacyBtnCheck) privacyBtnCheck->setActive(true);
-  setButton(find("privacybtn"), false);
-  setButton(find("Play"), false);
+  setButton(*this, "privacybtn", false);
+  setButton(*this, "Play", false);
   GameManager::of(*this).exitcheck = false;
 }
 
 void mainmenu::okBtn() {
   if (privacyBtnCheck) privacyBtnCheck->setActive(false);
-  setButton(find("privacybtn"), true);
-  setButton(find("Play"), true);
+  setButton(*this, "privacybtn", true);
+  setButton(*this, "Play", true);
   GameManager::of(*this).exitcheck = true;
 }
 
@@ -113,7 +109,7 @@ void mainmenu::PrivacyOk() {
 }
 
 void mainmenu::showshadow() {
-  for (const char* name : {"Stars", "beaters", "Buterflys", "Bowls"}) setColour(find(name), Color::shown());
+  for (const char* name : {"Stars", "beaters", "Buterflys", "Bowls"}) setColour(*this, name, Color::shown());
 }
 
 }  // namespace gloop

@@ -9,8 +9,11 @@
 #include "platform/settings.h"
 #include "platform/store/progress_store.h"
 #include "shell/grown_up_gate.h"
+#include "shell/scene_helpers.h"
 
 namespace gloop {
+
+using shellsteps::setButton;
 
 namespace {
 
@@ -19,11 +22,6 @@ void setPanel(GameObject* panel, bool shown) {
   if (auto* s = panel->get<Sprite>()) s->color = shown ? Color::shown() : Color::hidden();
   // The panel's own buttons must not take taps while it is hidden.
   panel->setActive(shown);
-}
-
-void setButton(GameObject* obj, bool on) {
-  if (!obj) return;
-  if (auto* b = obj->get<TapButton>()) b->setEnabled(on);
 }
 
 bool isPackageChar(char c) {
@@ -58,14 +56,14 @@ void RateUs::BtnYes() {
         "\" is not a package id (letters, digits, dots, underscores); no store page opened");
   else
     GrownUpGate::open(engine(), link);  // the store page waits for a grown-up
-  setButton(find("Next"), true);
+  setButton(*this, "Next", true);
   setPanel(rateUsBox, false);
 }
 
 void RateUs::BtnNo() {
   log("n");
   setPanel(rateUsBox, false);
-  setButton(find("Next"), true);
+  setButton(*this, "Next", true);
 }
 
 namespace rating {

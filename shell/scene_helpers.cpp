@@ -2,6 +2,7 @@
 
 #include "platform/object.h"
 #include "platform/parts.h"
+#include "platform/scene_lookup.h"
 
 namespace gloop::shellsteps {
 
@@ -16,5 +17,13 @@ void setColour(GameObject* obj, Color c) {
 }
 
 bool isShowing(const GameObject* panel) { return panel && panel->activeInHierarchy(); }
+
+void setButton(const Component& by, std::string_view name, bool on) {
+  lookup::part<TapButton>(by, name).setEnabled(on);
+}
+
+void setColour(const Component& by, std::string_view name, Color c) {
+  lookup::part<Sprite>(by, name).color = c;
+}
 
 }  // namespace gloop::shellsteps

@@ -21,7 +21,8 @@ void selection::describe(Describe<selection>& d) {
       .field("isok", &selection::isok)
       .field("temp", &selection::temp)
       .field("mainback", &selection::mainback)
-      .method("levelBtn", &selection::levelBtn);
+      .method("levelBtn", &selection::levelBtn)
+      .reaches({"ClearGlue", "Detergent", "Floor", "Coconut"});
 }
 
 void selection::start() {
@@ -45,7 +46,7 @@ void selection::update() {
 }
 
 void selection::levelBtn(int n) {
-  for (const char* name : {"ClearGlue", "Detergent", "Floor", "Coconut"}) setButton(find(name), false);
+  for (const char* name : {"ClearGlue", "Detergent", "Floor", "Coconut"}) setButton(*this, name, false);
   if (Loading) Loading->setActive(true);
   isok = true;
   if (n >= 1 && n <= 4) temp = n;

@@ -27,6 +27,9 @@ constexpr Pair kPairs[] = {{"item1", "01", "amazing"},
 
 void Placing::describe(Describe<Placing>& d) {
   d.method("bgbnd", &Placing::bgbnd).field("name1", &Placing::name1).reaches({"pt1", "FinalScene"});
+  // A spot takes its own decoration, and shows the decoration's look.
+  int n = 0;
+  for (const Pair& p : kPairs) d.reachesOn(p.spot, {p.item, std::to_string(++n), p.sound});
 }
 
 void Placing::onTriggerEnter(GameObject& other) {

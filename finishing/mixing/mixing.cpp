@@ -21,7 +21,11 @@ void mixing::describe(Describe<mixing>& d) {
       .method("aajanext", &mixing::aajanext)
       .method("nextbtn", &mixing::nextbtn)
       .reaches({"pt2", "letsplay", "beater", "beaterani", "beatersound", "Arrow", "floorani", "Next"})
-      .invokes({"awaybeater"});
+      .invokes({"awaybeater"})
+      .adds<final_drag>();
+  // Each bowl's stream "nn" and colour layer "bn". The bowls themselves ("Bowl" + n)
+  // are left to the run: a scene without one says so, naming it, when its turn comes.
+  for (int n = 1; n <= kBowls; ++n) d.reaches({twice(n), "b" + std::to_string(n)});
 }
 
 // No per-frame step: this scene keeps the orientation the detergent scene set.
@@ -34,7 +38,7 @@ void mixing::start() {
 
 void mixing::aajabowl() {
   int n = GameManager::of(*this).bowlcount;
-  if (n <= 4) {
+  if (n <= kBowls) {
     tween::MoveTo(object(*this, "Bowl" + std::to_string(n)), {.x = -3.13,
                                                               .y = -1.681237,
                                                               .time = 1,

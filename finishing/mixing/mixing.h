@@ -9,6 +9,7 @@ namespace gloop {
 class mixing : public ScriptOf<mixing> {
  public:
   static constexpr std::string_view kType = "mixing";
+  static constexpr int kBowls = 4;
   static void describe(Describe<mixing>& d);
 
   void start() override;

@@ -30,6 +30,10 @@ void mixingBowl::describe(Describe<mixingBowl>& d) {
       .method("Stopani", &mixingBowl::Stopani)
       .method("next_item", &mixingBowl::next_item)
       .reaches({"Arrow", "Mixing", "beater"});
+  for (int n = 1; n <= mixing::kBowls; ++n) {
+    const Praise& p = kPraise[n - 1];
+    d.reaches({std::to_string(n), "b" + std::to_string(n), twice(n), p.particles, p.sound});
+  }
 }
 
 void mixingBowl::onTriggerEnter(GameObject& other) {
@@ -91,7 +95,7 @@ void mixingBowl::next_item() {
   GameManager& gm = GameManager::of(*this);
   int n = gm.bowlcount;
   gm.bowlcount = n + 1;
-  if (n >= 1 && n <= 4) {
+  if (n >= 1 && n <= mixing::kBowls) {
     const Praise& p = kPraise[n - 1];
     playParticles(*this, p.particles);
     playSound(*this, p.sound);

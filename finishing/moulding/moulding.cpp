@@ -36,7 +36,10 @@ void moulding::describe(Describe<moulding>& d) {
       .field("isok", &moulding::isok)
       .reaches({"pt2", "letsplay", "Arrow", "Bowl", "Box", "Next"})
       // The shaping drag it gives the bowl finishes the mould by name.
-      .invokes({"sendingaway"});
+      .invokes({"sendingaway"})
+      .adds<moulding_drag>();
+  for (int n = 1; n <= kMoulds; ++n) d.reaches({std::to_string(n)});
+  for (const Praise& p : kPraise) d.reaches({p.particles, p.sound});
 }
 
 void moulding::start() {
@@ -55,7 +58,7 @@ void moulding::update() {
 void moulding::aajaitem() {
   GameManager& gm = GameManager::of(*this);
   int n = ++gm.slimcount;
-  if (n > 5) {
+  if (n > kMoulds) {
     hide(*this, "Arrow");
     aajanext();
     return;

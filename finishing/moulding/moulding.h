@@ -9,6 +9,7 @@ namespace gloop {
 class moulding : public ScriptOf<moulding> {
  public:
   static constexpr std::string_view kType = "moulding";
+  static constexpr int kMoulds = 5;
   static void describe(Describe<moulding>& d);
 
   void start() override;

@@ -4,6 +4,7 @@
 
 #include "components/drag.h"
 #include "components/game_manager.h"
+#include "finishing/moulding/moulding.h"
 #include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 
@@ -16,7 +17,11 @@ void SlimPouring::describe(Describe<SlimPouring>& d) {
       .method("stopAni", &SlimPouring::stopAni)
       .method("AddScalerDrag", &SlimPouring::AddScalerDrag)
       .reaches({"Arrow", "Bowl", "MaterialAni", "Material", "Scaler"})
-      .invokes({"stopAni"});
+      .invokes({"stopAni"})
+      // The scaler's drag it adds shapes the slime "nn" of mould n, then tells the manager.
+      .adds<moulding_drag>()
+      .calls("Moulding", "sendingaway");
+  for (int n = 1; n <= moulding::kMoulds; ++n) d.reaches({"0" + std::to_string(n), twice(n)});
 }
 
 void SlimPouring::onTriggerEnter(GameObject& other) {

@@ -13,6 +13,9 @@ void clearpouring::describe(Describe<clearpouring>& d) {
       .method("awayitem", &clearpouring::awayitem)
       .method("freshnerbtn", &clearpouring::freshnerbtn)
       .method("showdrop", &clearpouring::showdrop);
+  caseReaches(d, "GlueBottel", {"amazing", "BowlGlue", "GlueAni", "pt1", "ClearGlue"});
+  caseReaches(d, "AirFreshner", {"hurrah", "AirFreshnerCap", "Arrow1"});
+  caseReaches(d, "Colorpicker", {"rbest", "dropsound", "pt1", "BowlColr", "Color"});
 }
 
 void clearpouring::cases(GameObject& other) {

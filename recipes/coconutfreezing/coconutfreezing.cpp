@@ -22,7 +22,8 @@ void coconutfreezing::describe(Describe<coconutfreezing>& d) {
       .field("fill", &coconutfreezing::fill)
       .field("isok", &coconutfreezing::isok)
       .reaches({"pt2", "letsplay", "pt1", "Arrow", "Ldoor", "Arrow1", "Bowl", "needle1", "needle2", "Clock",
-                "Next"});
+                "Next"})
+      .adds<floor_drag>();  // the bowl's (its "Arrow1" is declared above)
 }
 
 void coconutfreezing::start() {

@@ -12,6 +12,9 @@ void CoconutPouring::describe(Describe<CoconutPouring>& d) {
       .method("stopsalt", &CoconutPouring::stopsalt)
       .method("awayitem", &CoconutPouring::awayitem)
       .method("showdrop", &CoconutPouring::showdrop);
+  caseReaches(d, "Salt", {"amazing", "BowlSalt", "saltsound", "saltpartical", "pt1", "CoconutSlim"});
+  caseReaches(d, "Shampo", {"hurrah"});
+  caseReaches(d, "Colorpicker", {"rbest", "dropsound", "pt1", "BowlColr", "Color"});
 }
 
 void CoconutPouring::cases(GameObject& other) {

@@ -13,6 +13,9 @@ void detergentpouring::describe(Describe<detergentpouring>& d) {
       .method("awayitem", &detergentpouring::awayitem)
       .method("freshnerbtn", &detergentpouring::freshnerbtn)
       .method("detergentbtn", &detergentpouring::detergentbtn);
+  caseReaches(d, "GlueBottel", {"amazing", "GlueCap", "BowlGlue", "GlueAni", "DetergentSlim"});
+  caseReaches(d, "AirFreshner", {"hurrah", "Arrow1"});
+  caseReaches(d, "Detergent", {"rbest", "Arrow1"});
 }
 
 void detergentpouring::cases(GameObject& other) {

@@ -11,6 +11,9 @@ void FloorslimPouring::describe(Describe<FloorslimPouring>& d) {
   d.method("showoillayer", &FloorslimPouring::showoillayer)
       .method("showwaterlayer", &FloorslimPouring::showwaterlayer)
       .method("showfloor", &FloorslimPouring::showfloor);
+  caseReaches(d, "botel", {"amazing", "oilani", "watersound", "bowloil", "FloorSlime"});
+  caseReaches(d, "water", {"hurrah", "wcap", "Box", "waterani", "watersound", "bfwater", "FloorSlime"});
+  caseReaches(d, "Spoon", {"rbest", "floors", "bfloor", "pt1"});
 }
 
 void FloorslimPouring::cases(GameObject& other) {

@@ -15,6 +15,14 @@ class BowlTrigger : public ScriptOf<T> {
     if (T::table().beaterOn == BeaterHolder::BowlTrigger)
       d.method("next_item", &T::next_item).method("Beater_drag", &T::Beater_drag);
   }
+  // The names the case of `item` reaches: needed where the scene has the item or
+  // the box it enters by (its row of the table), so a bowl tried on its own
+  // without any ingredient needs none of them.
+  static void caseReaches(Describe<T>& d, std::string_view item,
+                          std::initializer_list<std::string_view> names) {
+    const Landing& at = landingOf(T::table(), item);
+    d.reachesWith({at.item, at.box}, names);
+  }
 
   void onTriggerEnter(GameObject& other) final {
     hide(*this, "Arrow");

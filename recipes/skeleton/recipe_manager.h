@@ -4,6 +4,7 @@
 // describeBase, which every script class's description starts with.
 #include <string>
 
+#include "components/drag.h"
 #include "platform/engine.h"
 #include "recipes/skeleton/recipe_steps.h"
 #include "shell/rate_us.h"
@@ -28,6 +29,11 @@ class RecipeManager : public ScriptOf<T> {
     for (std::string_view layer : T::table().bowlLayers)
       if (!layer.empty()) d.reaches({layer});
     if (T::table().particles == EndParticles::StopPt1) d.reaches({"pt1"});
+    // The drag it gives each ingredient (and the bowl's trigger the beater).
+    if (T::table().drag == DragKind::Clear)
+      d.template adds<clear_drag>();
+    else
+      d.template adds<floor_drag>();
   }
 
   void start() override {

@@ -88,11 +88,15 @@ void land(const Script& self, const Landing& at, DragKind kind) {
   if (!at.box.empty()) setCollider(self, at.box, false);
 }
 
-void land(const Script& self, const RecipeTable& table, std::string_view item) {
+const Landing& landingOf(const RecipeTable& table, std::string_view item) {
   for (const Landing& at : table.landings)
-    if (at.item == item) return land(self, at, table.drag);
+    if (at.item == item) return at;
   throw std::logic_error("the " + std::string(table.scene) + " table has no landing for \"" +
                          std::string(item) + "\"");
+}
+
+void land(const Script& self, const RecipeTable& table, std::string_view item) {
+  land(self, landingOf(table, item), table.drag);
 }
 
 void dropColour(const Script& self, const RecipeTable& table, Completion then) {

@@ -36,6 +36,9 @@ void removeDrag(GameObject& item, DragKind kind);
 void addDrag(const Script& self, std::string_view name, DragKind kind);
 void removeDrag(const Script& self, std::string_view name, DragKind kind);
 
+// The item's landing row; throws std::logic_error when the table has none.
+const Landing& landingOf(const RecipeTable& table, std::string_view item);
+
 // The start of every pour: the item's landing row of the table (or `at`),
 // drag kind `kind`: its drag ends, it rests in place and its box closes.
 void land(const Script& self, const RecipeTable& table, std::string_view item);
