@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/parts.h"
 #include "platform/portable_math.h"
+#include "platform/scene_lookup.h"
 
 namespace gloop {
 
@@ -42,8 +43,9 @@ void bgScrollling::describe(Describe<bgScrollling>& d) {
 
 void bgScrollling::start() {
   if (auto* s = gameObject().get<Sprite>()) savedOffset = s->textureOffset;
+  // Optional: sparkles a background may bring along; no scene today has them.
   for (const char* name : {"collision", "partical1"}) {
-    if (GameObject* o = find(name))
+    if (GameObject* o = lookup::optional(*this, name))
       if (auto* p = o->get<ParticleSystem>()) {
         p->order = 50;
         p->play(true);

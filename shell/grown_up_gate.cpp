@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/parts.h"
+#include "platform/scene_lookup.h"
 #include "shell/tap_blocker.h"
 
 namespace gloop {
@@ -30,7 +31,8 @@ GameObject& part(Engine& e, GameObject& gate, std::string name, Vec2 at, std::st
 void GrownUpGate::describe(Describe<GrownUpGate>& d) { d.method("BtnBack", &GrownUpGate::BtnBack); }
 
 void GrownUpGate::open(Engine& e, std::string url) {
-  if (GameObject* existing = e.find(kGate)) {
+  // Optional: the gate is made here, on its first opening.
+  if (GameObject* existing = lookup::optional(e, kGate)) {
     if (auto* g = existing->get<GrownUpGate>()) {
       g->url = std::move(url);
       return;
