@@ -25,6 +25,13 @@ endif()
 set(GLOOP_ATLAS_FORMAT ${gloop_default_page_format} CACHE STRING "Atlas pages as png, or lz4 (premultiplied RGBA, fastest to load)")
 set_property(CACHE GLOOP_ATLAS_FORMAT PROPERTY STRINGS png lz4)
 option(GLOOP_ATLAS_OPTIPNG "Recompress the atlas pages with optipng (lossless, slower to build)" OFF)
+# The page's browser uploads a decoded page as it is, so its PNG pages hold premultiplied colour.
+if(EMSCRIPTEN)
+  set(gloop_default_premultiplied ON)
+else()
+  set(gloop_default_premultiplied OFF)
+endif()
+option(GLOOP_ATLAS_PREMULTIPLIED "PNG atlas pages with premultiplied colour (the page's)" ${gloop_default_premultiplied})
 
 # Names become file names and JSON keys, so they stay plain.
 set(GLOOP_ASSET_NAME_REGEX "^[A-Za-z0-9_.-]+$")
@@ -153,6 +160,10 @@ function(gloop_add_assets)
     string(APPEND list_text "${name}\t${png}\t${svg}\t${zoom}\n")
   endforeach()
   gloop_write_if_changed(${work}/atlas_list.txt "${list_text}")
+  set(premultiplied "")
+  if(GLOOP_ATLAS_PREMULTIPLIED AND GLOOP_ATLAS_FORMAT STREQUAL "png")
+    set(premultiplied --premultiplied)
+  endif()
   set(optimise "")
   if(GLOOP_ATLAS_OPTIPNG AND GLOOP_ATLAS_FORMAT STREQUAL "png")
     set(optimise COMMAND ${CMAKE_COMMAND} -DATLAS=${out}/atlas.json -DOPTIPNG=${GLOOP_OPTIPNG}
@@ -161,7 +172,7 @@ function(gloop_add_assets)
   add_custom_command(OUTPUT ${out}/atlas.json
     COMMAND ${gloop_atlas_tool} --list ${work}/atlas_list.txt --out ${out} --ppu 100 --scale ${GLOOP_ART_SCALE}
             --padding 2 --max-page ${GLOOP_ATLAS_MAX_PAGE} --scenes ${src}/scenes
-            --format ${GLOOP_ATLAS_FORMAT}
+            --format ${GLOOP_ATLAS_FORMAT} ${premultiplied}
     ${optimise}
     DEPENDS ${pngs} ${svgs} ${scene_sources} ${work}/atlas_list.txt ${gloop_tool_deps} ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake
     COMMENT "Packing the art atlas"

@@ -2,7 +2,8 @@
 // With `--scenario FILE` (the page passes ?scenario=NAME or ?scenario_text=...)
 // it first plays the scenario, hands each `shot NAME` to the page as PNG bytes
 // (window.gloopShots[NAME]) and then goes on as the game. `--debug` (?debug)
-// writes the game's debug log lines to the page's console.
+// writes the game's debug log lines to the page's console. The art is fetched
+// from art/ as scenes need it; a scenario waits until all of it has arrived.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "game/register.h"
 #include "platform/backend/shared/openal_audio.h"
 #include "platform/backend/web/local_storage_medium.h"
+#include "platform/backend/web/web_art.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr const char* kAssets = "/assets";
+constexpr const char* kArtUrl = "art/";  // beside index.html
 
 void tellPage(const char* what, const std::string& text) { gloop::WebPage::tell(what, text); }
 
@@ -42,13 +45,15 @@ class PageScenes : public gloop::SceneArt {
 
 class WebGame {
  public:
-  WebGame()
+  // A scenario plays without waiting for anything, so it keeps every page decoded.
+  explicit WebGame(bool scenario)
       : page_("#canvas"),
         renderer_(gpu_),
         audio_(std::string(kAssets) + "/audio",
                [](std::string_view l) { std::cerr << "gloop: " << l << std::endl; }),
-        scenes_(renderer_) {
-    renderer_.loadAtlas(kAssets);
+        scenes_(renderer_),
+        art_(gpu_, kArtUrl, gloop::Atlas::load(std::string(kAssets) + "/atlas.json").pages(), scenario) {
+    renderer_.loadAtlas(kAssets, art_);
     page_.onHidden = [this](bool hidden) { hidden ? audio_.pause() : audio_.resume(); };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
     page_.sceneArt = &scenes_;  // loading bars wait for the next scene's art and sounds
@@ -101,15 +106,44 @@ class WebGame {
 
   void debugLog(bool on) { page_.setDebugLog(on); }
 
+  // The scenario starts in the first frame that finds all the art fetched.
+  void queueScenario(std::string file) {
+    scenarioFile_ = std::move(file);
+    art_.fetchAll();
+  }
+
   void frame() {
-    if (!session_ || stopped_) return;
+    if (stopped_) return;
+    try {
+      step();
+    } catch (const std::exception& e) {
+      stopped_ = true;
+      std::cerr << "gloop: " << e.what() << std::endl;
+      tellPage("fail", e.what());
+    }
+  }
+
+ private:
+  void step() {
+    if (!scenarioFile_.empty()) {
+      if (!art_.allFetched()) return;
+      std::string file = std::move(scenarioFile_);
+      scenarioFile_.clear();
+      int status = playScenario(file);
+      tellPage("scenarioDone", std::to_string(status));
+    }
+    if (!session_) return;
     gloop::Engine& engine = session_->engine();
-    page_.drain(engine.input(), renderer_.camera(), &session_->sdk());
     double now = gloop::WebPage::now();
     // Real frame time, clamped so a tab coming back is one slow frame, not a jump.
     double dt = last_ < 0 ? 1.0 / 60 : std::min(std::max(now - last_, 0.0), 0.1);
     last_ = now;
-    engine.step(dt);
+    // While the scene's art is on its way the old frame stays on screen and the
+    // game waits with it; taps wait in the queue.
+    if (!renderer_.held()) {
+      page_.drain(engine.input(), renderer_.camera(), &session_->sdk());
+      engine.step(dt);
+    }
     audio_.update(dt);
     // Only a run that cannot go on covers the game with the page's error screen: a
     // fault the game plays on through is in the console, where it was reported.
@@ -123,6 +157,7 @@ class WebGame {
       return;
     }
     draw(*session_);
+    if (renderer_.held()) return;
     if (frames_++ == 0) tellPage("firstFrame", std::to_string(gloop::WebPage::now() * 1000.0));
     // The page fetches the rest only now, so it never competes with the menu's own.
     if (!interactive_ && renderer_.ready(engine.sceneName())) {
@@ -131,7 +166,6 @@ class WebGame {
     }
   }
 
- private:
   void listen(gloop::GameSession& s) {
     s.out().add(&audio_);
     if (const auto* assets = s.assets()) audio_.setClasses(assets->soundClasses());
@@ -149,6 +183,8 @@ class WebGame {
   gloop::Renderer renderer_;
   gloop::OpenAlAudio audio_;
   PageScenes scenes_;
+  gloop::WebArt art_;
+  std::string scenarioFile_;
   gloop::Scenario scenario_;
   std::unique_ptr<gloop::ScenarioRunner> runner_;
   std::unique_ptr<gloop::GameSession> own_;
@@ -177,14 +213,12 @@ int main(int argc, char** argv) {
       std::cerr << "gloop: unknown argument " << arg << std::endl;
   }
   try {
-    auto* game = new WebGame();  // lives as long as the page
+    auto* game = new WebGame(scenario.has_value());  // lives as long as the page
     game->debugLog(debugLog);
-    if (scenario) {
-      int status = game->playScenario(*scenario);
-      tellPage("scenarioDone", std::to_string(status));
-    } else {
+    if (scenario)
+      game->queueScenario(*scenario);
+    else
       game->startGame();
-    }
     gloop::WebPage::runForever(frame, game);
   } catch (const std::exception& e) {
     std::cerr << "gloop: " << e.what() << std::endl;

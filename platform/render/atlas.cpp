@@ -48,12 +48,16 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
     throw std::runtime_error(source + ": \"pixelsPerUnit\" must be a number");
   double ppu = doc.value("pixelsPerUnit", 100.0);
   if (!(ppu > 0)) throw std::runtime_error(source + ": \"pixelsPerUnit\" must be positive");
+  if (doc.contains("premultiplied") && !doc["premultiplied"].is_boolean())
+    throw std::runtime_error(source + ": \"premultiplied\" must be true or false");
+  const bool premultiplied = doc.value("premultiplied", false);
   for (std::size_t i = 0; i < doc["pages"].size(); ++i) {
     const auto& p = doc["pages"][i];
     std::string where = source + ": page " + std::to_string(i);
     if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
       throw std::runtime_error(where + ": \"file\" must be a text");
-    AtlasPage page{p["file"].get<std::string>(), intField(p, "w", where), intField(p, "h", where)};
+    AtlasPage page{p["file"].get<std::string>(), intField(p, "w", where), intField(p, "h", where),
+                   premultiplied};
     if (page.w <= 0 || page.h <= 0) throw std::runtime_error(where + ": size must be positive");
     // Page files sit beside atlas.json; a name that could leave that folder is refused.
     if (page.file.empty() || page.file.find('/') != std::string::npos ||

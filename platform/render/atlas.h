@@ -5,7 +5,8 @@
 // x, y, w, h are pixels on the page with the origin at its top-left. Optional:
 //    "scenes": {"scene": [pages]}, "always": [pages]
 // the pages each scene shows and those any scene may; without them every page
-// belongs to every scene.
+// belongs to every scene. "premultiplied": true says the PNG pages hold
+// premultiplied colour already (the page's, which the browser decodes as they are).
 #include <algorithm>
 #include <map>
 #include <string>
@@ -25,6 +26,7 @@ struct AtlasImage {
 struct AtlasPage {
   std::string file;
   int w = 0, h = 0;
+  bool premultiplied = false;  // the file's colour is premultiplied already
 };
 
 class Atlas {

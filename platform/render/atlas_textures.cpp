@@ -23,11 +23,17 @@ void AtlasTextures::reset(std::size_t pages, Decode decode) {
     if (p.state == State::Resident) gpu_.freeTexture(p.texture);
   }
   decode_ = std::move(decode);
+  fetcher_ = nullptr;
   std::vector<Page> fresh(pages);
   // Reuse the textures made before; make the missing ones as one clear pixel.
   for (std::size_t i = 0; i < pages; ++i)
     fresh[i].texture = i < pages_.size() ? pages_[i].texture : gpu_.createTexture(Image{1, 1, {0, 0, 0, 0}});
   pages_ = std::move(fresh);
+}
+
+void AtlasTextures::reset(std::size_t pages, PageFetcher& fetcher) {
+  reset(pages, nullptr);
+  fetcher_ = &fetcher;
 }
 
 void AtlasTextures::put(Page& p, const Image& pixels) {
@@ -42,6 +48,11 @@ void AtlasTextures::upload(int page, const Image& pixels) {
 
 void AtlasTextures::want(int page) {
   Page& p = pages_.at(static_cast<std::size_t>(page));
+  if (fetcher_) {
+    if (p.state == State::Absent) fetcher_->fetch(page);
+    if (p.state == State::Absent || p.state == State::Staged) p.state = State::Fetching;
+    return;
+  }
   if (p.state != State::Absent || !decode_) return;
   if (kThreads) {
     p.job = std::async(std::launch::async, decode_, page);
@@ -66,15 +77,55 @@ void AtlasTextures::finish(Page& p, int index) {
   }
 }
 
+void AtlasTextures::stage(int page) {
+  Page& p = pages_.at(static_cast<std::size_t>(page));
+  if (!fetcher_) return want(page);
+  if (p.state != State::Absent) return;
+  fetcher_->fetch(page);
+  p.state = State::Staged;
+}
+
+bool AtlasTextures::tryEnsure(int page) {
+  if (!fetcher_) {
+    ensure(page);
+    return true;
+  }
+  Page& p = pages_.at(static_cast<std::size_t>(page));
+  if (p.state == State::Resident) return true;
+  want(page);
+  if (!fetcher_->fetched(page)) return false;
+  p.bytes = fetcher_->upload(page, p.texture);
+  p.state = State::Resident;
+  return true;
+}
+
 void AtlasTextures::ensure(int page) {
   Page& p = pages_.at(static_cast<std::size_t>(page));
   if (p.state == State::Resident) return;
+  if (fetcher_) {
+    if (!tryEnsure(page))
+      throw std::logic_error("atlas page " + std::to_string(page) + " has not arrived yet");
+    return;
+  }
   if (!decode_) throw std::logic_error("atlas page " + std::to_string(page) + " has no pixels");
   want(page);
   finish(p, page);
 }
 
 void AtlasTextures::pump() {
+  if (fetcher_) {
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+      Page& p = pages_[i];
+      const int index = static_cast<int>(i);
+      // A staged page's failure is told now too, not only when it is first drawn.
+      if ((p.state == State::Fetching || p.state == State::Staged) && fetcher_->fetched(index) &&
+          p.state == State::Fetching) {
+        p.bytes = fetcher_->upload(index, p.texture);
+        p.state = State::Resident;
+      }
+    }
+    return;
+  }
   bool decodedOne = false;
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     Page& p = pages_[i];
@@ -90,6 +141,7 @@ void AtlasTextures::pump() {
 void AtlasTextures::release(int page) {
   Page& p = pages_.at(static_cast<std::size_t>(page));
   if (p.state == State::Absent) return;
+  if (fetcher_) fetcher_->forget(page);
   if (p.job.valid()) p.job.wait();  // a thread may not outlive what it fills
   p.job = {};
   p.pixels = Image{};
@@ -101,6 +153,13 @@ void AtlasTextures::release(int page) {
 bool AtlasTextures::ready(int page) const {
   const Page& p = pages_.at(static_cast<std::size_t>(page));
   if (p.state == State::Decoding) return p.job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  if (p.state == State::Fetching || p.state == State::Staged) {
+    try {
+      return fetcher_->fetched(page);
+    } catch (const std::runtime_error&) {
+      return false;  // pump() tells the failure
+    }
+  }
   return p.state == State::Decoded || p.state == State::Resident;
 }
 

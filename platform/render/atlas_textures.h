@@ -3,7 +3,9 @@
 // decoded away from the frame (on its own thread on the desktop; on the page,
 // which has no threads, one page between two frames) and uploaded on the GL
 // thread. A page can be waited for, so nothing is ever drawn without its art,
-// and a page no scene needs now gives its memory back.
+// and a page no scene needs now gives its memory back. On the page the browser
+// fetches and decodes a page itself (PageFetcher): nothing can wait for that,
+// so a frame whose art has not arrived yet is not drawn (tryEnsure).
 #include <cstddef>
 #include <functional>
 #include <future>
@@ -13,6 +15,24 @@
 #include "platform/render/image.h"
 
 namespace gloop {
+
+// Pages that the browser fetches and decodes, uploaded straight into their
+// textures: nothing here waits.
+class PageFetcher {
+ public:
+  virtual ~PageFetcher() = default;
+  // Starts fetching and decoding the page; returns at once.
+  virtual void fetch(int page) = 0;
+  // The page is decoded and can be uploaded now. Throws std::runtime_error
+  // naming the file when it could not be fetched or decoded.
+  virtual bool fetched(int page) = 0;
+  // Uploads a fetched page into the texture; returns its texture memory in bytes.
+  virtual std::size_t upload(int page, int texture) = 0;
+  // Drops the page's decoded pixels, or a fetch in flight.
+  virtual void forget(int page) = 0;
+  // Downloads the bytes of every page not fetched yet, one after another, for later.
+  virtual void warmRest() {}
+};
 
 class AtlasTextures {
  public:
@@ -27,6 +47,8 @@ class AtlasTextures {
 
   // One texture per page, none loaded yet.
   void reset(std::size_t pages, Decode decode);
+  // Pages the browser fetches (the page).
+  void reset(std::size_t pages, PageFetcher& fetcher);
   // Pixels already in memory (tests, tools): the page is resident at once.
   void upload(int page, const Image& pixels);
 
@@ -37,6 +59,16 @@ class AtlasTextures {
   void want(int page);
   // The page is on the GPU when this returns; waits for its decoding if it must.
   void ensure(int page);
+  // The same where waiting is possible; with a fetcher, starts the fetch and says
+  // whether the page is on the GPU now.
+  bool tryEnsure(int page);
+  // With a fetcher: fetches and decodes the page but uploads it only when it is
+  // drawn (tryEnsure); elsewhere the same as want.
+  void stage(int page);
+  bool fetching() const { return fetcher_ != nullptr; }
+  void warmRest() {
+    if (fetcher_) fetcher_->warmRest();
+  }
   // Uploads what has finished decoding; without threads, decodes one wanted page first.
   void pump();
   // Frees the page's texture and forgets a decoding in flight.
@@ -47,7 +79,7 @@ class AtlasTextures {
   std::size_t residentBytes() const;  // texture memory of the pages on the GPU
 
  private:
-  enum class State { Absent, Wanted, Decoding, Decoded, Resident };
+  enum class State { Absent, Wanted, Decoding, Decoded, Resident, Fetching, Staged };
   struct Page {
     State state = State::Absent;
     int texture = 0;
@@ -60,6 +92,7 @@ class AtlasTextures {
 
   Gpu& gpu_;
   Decode decode_;
+  PageFetcher* fetcher_ = nullptr;
   std::vector<Page> pages_;
 };
 

@@ -22,6 +22,8 @@ class GlGpu : public Gpu {
   void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) override;
   Image readPixels(int screenW, int screenH) override;
 
+  // The GL name of a texture handle (the page uploads decoded images into it itself).
+  GLuint glName(int texture) const { return textures_.at(static_cast<std::size_t>(texture)); }
   int drawCalls() const { return drawCalls_; }
   void resetCounters() { drawCalls_ = 0; }
 

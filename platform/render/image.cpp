@@ -52,7 +52,7 @@ void checkSize(int ok, int w, int h, const std::string& path) {
                              " on a side");
 }
 
-Image premultiplied(stbi_uc* data, int w, int h, const std::string& path) {
+Image premultiplied(stbi_uc* data, int w, int h, const std::string& path, bool multiply = true) {
   if (!data) {
     // stb_image gives no reason for some damaged files (a bad deflate block among them).
     const char* why = stbi_failure_reason();
@@ -63,7 +63,7 @@ Image premultiplied(stbi_uc* data, int w, int h, const std::string& path) {
   img.h = h;
   img.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(data);
-  premultiply(img);
+  if (multiply) premultiply(img);
   return img;
 }
 
@@ -111,15 +111,16 @@ std::vector<std::uint8_t> withoutEmptyData(std::span<const std::uint8_t> b) {
 }
 }  // namespace
 
-Image loadPremultipliedPng(const std::string& path) {
+namespace {
+std::vector<std::uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the image " + path + ": cannot open it");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error("cannot read the image " + path + ": read error");
-  return decodePremultipliedPng(bytes, path);
+  return bytes;
 }
 
-Image decodePremultipliedPng(std::span<const std::uint8_t> bytes, const std::string& name) {
+Image decodePng(std::span<const std::uint8_t> bytes, const std::string& name, bool multiply) {
   int w = 0, h = 0, n = 0;
   if (bytes.size() > static_cast<std::size_t>(INT_MAX))
     throw std::runtime_error("cannot read the image " + name + ": too large");
@@ -132,7 +133,14 @@ Image decodePremultipliedPng(std::span<const std::uint8_t> bytes, const std::str
   const int known = stbi_info_from_memory(bytes.data(), len, &w, &h, &n);
   checkSize(known, w, h, name);
   stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &n, 4);
-  return premultiplied(data, w, h, name);
+  return premultiplied(data, w, h, name, multiply);
+}
+}  // namespace
+
+Image loadPremultipliedPng(const std::string& path) { return decodePng(readFile(path), path, true); }
+Image loadPngAsIs(const std::string& path) { return decodePng(readFile(path), path, false); }
+Image decodePremultipliedPng(std::span<const std::uint8_t> bytes, const std::string& name) {
+  return decodePng(bytes, name, true);
 }
 
 std::string shotPath(const std::string& dir, std::string_view name) {

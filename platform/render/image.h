@@ -20,6 +20,8 @@ struct Image {
 Image loadPremultipliedPng(const std::string& path);
 // The same from the file's bytes; `name` is only used in error messages.
 Image decodePremultipliedPng(std::span<const std::uint8_t> bytes, const std::string& name);
+// A PNG whose colour is premultiplied already, taken as it is.
+Image loadPngAsIs(const std::string& path);
 // Throws std::runtime_error naming the file.
 void writePng(const std::string& path, const Image& image);
 // The PNG file's bytes (for the page, which has no folder to write to).

@@ -21,7 +21,9 @@ bool endsWith(const std::string& s, const char* tail) {
 
 Image decodeAtlasPage(const std::string& dir, const AtlasPage& p) {
   std::string path = dir + "/" + p.file;
-  Image img = endsWith(path, ".lz4") ? loadLz4Page(path) : loadPremultipliedPng(path);
+  Image img = endsWith(path, ".lz4") ? loadLz4Page(path)
+              : p.premultiplied      ? loadPngAsIs(path)
+                                     : loadPremultipliedPng(path);
   if (img.w != p.w || img.h != p.h)
     throw std::runtime_error(path + ": " + std::to_string(img.w) + "x" + std::to_string(img.h) +
                              " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
@@ -45,6 +47,12 @@ void Renderer::loadAtlas(const std::string& dir, std::shared_ptr<EarlyPages> ear
       if (auto img = early->take(page)) return std::move(*img);
     return decodeAtlasPage(dir, pages[static_cast<std::size_t>(page)]);
   });
+  bindTextures();
+}
+
+void Renderer::loadAtlas(const std::string& dir, PageFetcher& fetcher) {
+  atlas_ = Atlas::load(dir + "/atlas.json");
+  textures_.reset(atlas_.pages().size(), fetcher);
   bindTextures();
 }
 
@@ -72,6 +80,7 @@ void Renderer::bindTextures() {
   next_.clear();
   scenePages_.clear();
   frames_ = 0;
+  held_ = warmed_ = false;
 }
 
 void Renderer::keepOnly(const std::vector<int>& a, const std::vector<int>& b) {
@@ -93,7 +102,15 @@ void Renderer::prepare(std::string_view scene) {
   next_ = std::string(scene);
   std::vector<int> pages = atlas_.scenePages(next_);
   keepOnly(scenePages_, pages);
-  for (int p : pages) textures_.want(p);
+  for (int p : pages) wantPage(p);
+}
+
+void Renderer::wantPage(int page) {
+  // On the page, what any scene may draw is decoded but waits off the GPU until drawn.
+  if (textures_.fetching() && atlas_.grouped() && atlas_.isAlways(page))
+    textures_.stage(page);
+  else
+    textures_.want(page);
 }
 
 bool Renderer::ready(std::string_view scene) const {
@@ -107,7 +124,7 @@ void Renderer::loadSceneArt() {
   for (int p : scenePages_) textures_.ensure(p);
 }
 
-void Renderer::ensureDrawn(const QuadBatch& batch) {
+bool Renderer::ensureDrawn(const QuadBatch& batch) {
   auto pageOf = [&](const QuadRun& run) {
     auto t = static_cast<std::size_t>(run.texture);
     return t < pageOfTexture_.size() ? pageOfTexture_[t] : -1;
@@ -115,8 +132,10 @@ void Renderer::ensureDrawn(const QuadBatch& batch) {
   // All of them start decoding side by side before the first is waited for.
   for (const QuadRun& run : batch.runs())
     if (int p = pageOf(run); p >= 0) textures_.want(p);
+  bool all = true;
   for (const QuadRun& run : batch.runs())
-    if (int p = pageOf(run); p >= 0) textures_.ensure(p);
+    if (int p = pageOf(run); p >= 0) all = textures_.tryEnsure(p) && all;
+  return all;
 }
 
 void Renderer::build(const Engine& engine, const AdsSdk* ads) {
@@ -132,16 +151,27 @@ void Renderer::build(const Engine& engine, const AdsSdk* ads) {
     else if (ads->bannerVisible())
       overlay_.banner(w, h, screen_);
   }
-  // The frame waits for the pages it draws: no art is ever missing.
-  for (const QuadBatch* b : {&world_, &screen_}) ensureDrawn(*b);
+  // The frame waits for the pages it draws (or, on the page, is held until they
+  // arrive): no art is ever missing.
+  bool drawn = true;
+  for (const QuadBatch* b : {&world_, &screen_}) drawn = ensureDrawn(*b) && drawn;
+  held_ = !drawn;
   // The rest of the scene's art loads after the first frame, off its path.
-  if (frames_++ > 0) {
-    for (int p : scenePages_) textures_.want(p);
-    textures_.pump();
+  if (frames_ > 0)
+    for (int p : scenePages_) wantPage(p);
+  // On the page what has arrived goes up at once: a held frame waits for it.
+  if (frames_ > 0 || textures_.fetching()) textures_.pump();
+  if (!held_) ++frames_;
+  if (textures_.fetching() && !warmed_ && frames_ > 1 &&
+      std::all_of(scenePages_.begin(), scenePages_.end(),
+                  [&](int p) { return textures_.resident(p) || (atlas_.grouped() && atlas_.isAlways(p)); })) {
+    warmed_ = true;
+    textures_.warmRest();
   }
 }
 
 void Renderer::submit() {
+  if (held_) return;
   int w = camera_.screenWidth(), h = camera_.screenHeight();
   gpu_.clear(w, h, static_cast<float>(background_.r), static_cast<float>(background_.g),
              static_cast<float>(background_.b));

@@ -61,6 +61,10 @@ class Renderer : public SceneArt {
   // Reads atlas.json from `dir` (its pages load when a scene needs them);
   // throws std::runtime_error naming the file. Pages `early` has decoded are taken from it.
   void loadAtlas(const std::string& dir, std::shared_ptr<EarlyPages> early = nullptr);
+  // The same with pages the browser fetches (the page): a frame whose art has
+  // not arrived is not drawn (held()), and once the first scene's art is all
+  // there the rest of the pages download in the background.
+  void loadAtlas(const std::string& dir, PageFetcher& fetcher);
   // An atlas already in memory (tests, tools): pages[i] is premultiplied RGBA.
   void setAtlas(Atlas atlas, const std::vector<Image>& pages);
   const Atlas& atlas() const { return atlas_; }
@@ -71,10 +75,13 @@ class Renderer : public SceneArt {
   // Missing images, unknown presets: told once each.
   void setWarningSink(std::function<void(std::string_view)> sink) { drawList_.onWarning = std::move(sink); }
 
-  // Builds the quads of the frame (no GL calls).
+  // Builds the quads of the frame (no GL calls but uploads of its art).
   void build(const Engine& engine, const AdsSdk* ads);
-  // Sends what build() made to the GPU.
+  // Sends what build() made to the GPU; nothing while the frame is held.
   void submit();
+  // The last frame built lacks art that is still on its way: it was not drawn,
+  // and the screen still shows the frame before it.
+  bool held() const { return held_; }
   void draw(const Engine& engine, const AdsSdk* ads) {
     build(engine, ads);
     submit();
@@ -95,7 +102,8 @@ class Renderer : public SceneArt {
   void bindTextures();
   void enterScene(const std::string& scene);
   void keepOnly(const std::vector<int>& a, const std::vector<int>& b);
-  void ensureDrawn(const QuadBatch& batch);
+  bool ensureDrawn(const QuadBatch& batch);
+  void wantPage(int page);
 
   Gpu& gpu_;
   Camera camera_;
@@ -104,7 +112,8 @@ class Renderer : public SceneArt {
   std::vector<int> pageOfTexture_;  // by texture handle; -1 for textures that are no atlas page
   std::string scene_, next_;
   std::vector<int> scenePages_;
-  std::uint64_t frames_ = 0;
+  std::uint64_t frames_ = 0;  // drawn since the atlas came
+  bool held_ = false, warmed_ = false;
   int builtin_;
   Overlay overlay_;
   DrawList drawList_;

@@ -10,7 +10,7 @@ import { chromium } from "playwright-core";
 const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".json": "application/json", ".webmanifest": "application/manifest+json",
   ".css": "text/css", ".png": "image/png", ".data": "application/octet-stream", ".scenario": "text/plain",
-  ".txt": "text/plain" };
+  ".txt": "text/plain", ".webp": "image/webp" };
 
 // mounts: URL prefixes ("/scenarios/") served from folders of their own.
 function serve(root, mounts) {

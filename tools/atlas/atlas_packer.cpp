@@ -170,6 +170,7 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
   nlohmann::json json;
   json["pixelsPerUnit"] = options.pixelsPerUnit;
   json["padding"] = options.padding;
+  if (options.premultiplied && options.pageFormat == "png") json["premultiplied"] = true;
   json["pages"] = nlohmann::json::array();
   json["images"] = nlohmann::json::object();
   std::vector<RgbaImage> pages;
@@ -189,6 +190,8 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
     const std::string file = pageFileName(static_cast<int>(k), options.pageFormat);
     if (options.pageFormat == "lz4")
       writeLz4Page(options.outDir / file, pages[k]);
+    else if (options.premultiplied)
+      writePng(options.outDir / file, premultiplied(pages[k]));
     else
       writePng(options.outDir / file, pages[k]);
     json["pages"].push_back({{"file", file}, {"w", pages[k].width}, {"h", pages[k].height}});

@@ -3,7 +3,7 @@
 //   {"pixelsPerUnit": P, "padding": B,
 //    "pages": [{"file": "atlas.png", "w": W, "h": H}, ...],
 //    "images": {"name": {"page": 0, "x": X, "y": Y, "w": W, "h": H, "units": [w, h]}},
-//    "scenes": {"scene": [pages]}, "always": [pages]}
+//    "scenes": {"scene": [pages]}, "always": [pages], "premultiplied": true}
 // Images are packed by group, a group's pages holding nothing else, so that a
 // scene's art can be loaded (and freed) without the rest: "scenes" lists the
 // pages each scene shows, "always" those any scene may (art the code draws).
@@ -34,6 +34,8 @@ struct AtlasOptions {
   std::filesystem::path outDir;
   // "png", or "lz4" (premultiplied RGBA in LZ4, see lz4_page.h): what the desktop decodes fastest.
   std::string pageFormat = "png";
+  // PNG pages with premultiplied colour ("premultiplied": true in atlas.json).
+  bool premultiplied = false;
   // The scenes that show each group's images; a group not named here (or with
   // no scenes) is needed always. Empty: no "scenes" in atlas.json, every page always.
   std::map<std::string, std::set<std::string>> groupScenes;

@@ -10,13 +10,7 @@
 namespace gloop::atlas {
 
 void writeLz4Page(const std::filesystem::path& path, const RgbaImage& image) {
-  std::vector<std::uint8_t> pixels = image.pixels;
-  // The same rounding as the game's own premultiplying of a PNG.
-  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    unsigned a = pixels[i + 3];
-    for (std::size_t c = 0; c < 3; ++c)
-      pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
-  }
+  const std::vector<std::uint8_t> pixels = premultiplied(image).pixels;
   if (pixels.size() > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE))
     throw std::runtime_error(path.string() + ": the page is too large for one LZ4 block");
   const int raw = static_cast<int>(pixels.size());

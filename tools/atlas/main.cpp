@@ -1,12 +1,15 @@
 // gloop-atlas: packs the rasterised art into atlas pages and atlas.json.
 //
 //   gloop-atlas --list FILE --out DIR [--ppu 100] [--scale 1] [--padding 2] [--max-page 4096]
-//               [--scenes DIR] [--format png|lz4]
+//               [--scenes DIR] [--format png|lz4] [--premultiplied]
 //
 // With --scenes (the authored scenes and their build.json), the art is grouped
 // by the scenes that show it and by its folder, each group on pages of its own,
 // the first scene's groups first; art no scene names (what the code draws, what
 // the process scene keeps) is needed always.
+//
+// --premultiplied writes PNG pages with their colour premultiplied (the page's:
+// the browser uploads them as they are, with nothing to convert).
 //
 // Each line of the list is NAME<TAB>PNG<TAB>SVG: the image's name, its raster
 // (made at ppu x scale pixels per world unit) and the SVG it came from, whose
@@ -37,6 +40,7 @@ struct Args {
   int maxPage = 4096;
   std::string scenes;
   std::string format = "png";
+  bool premultiplied = false;
 };
 
 template <typename T>
@@ -54,6 +58,10 @@ Args parseArgs(int argc, char** argv) {
   std::map<std::string, std::string> values;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
+    if (flag == "--premultiplied") {
+      args.premultiplied = true;
+      continue;
+    }
     if (flag != "--list" && flag != "--out" && flag != "--ppu" && flag != "--scale" && flag != "--padding" &&
         flag != "--max-page" && flag != "--scenes" && flag != "--format") {
       throw std::runtime_error("unknown argument \"" + flag + "\"");
@@ -188,6 +196,7 @@ int main(int argc, char** argv) {
     options.maxPageSize = args.maxPage;
     options.outDir = args.out;
     options.pageFormat = args.format;
+    options.premultiplied = args.premultiplied;
     const auto json = gloop::atlas::buildAtlas(inputs, options);
     std::cout << "gloop-atlas: " << inputs.size() << " images on " << json["pages"].size() << " page(s)\n";
     return 0;

@@ -70,4 +70,13 @@ void blitExtruded(const RgbaImage& src, RgbaImage& dst, int x, int y, int border
   }
 }
 
+RgbaImage premultiplied(RgbaImage image) {
+  auto& px = image.pixels;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+    unsigned a = px[i + 3];
+    for (std::size_t c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * a + 127) / 255);
+  }
+  return image;
+}
+
 }  // namespace gloop::atlas

@@ -27,6 +27,10 @@ void writePng(const std::filesystem::path& path, const RgbaImage& image);
 // filtering at a shape's edge blends towards its own colour, not black.
 void bleedColour(RgbaImage& image);
 
+// The image with its colour multiplied by its alpha, rounded as the game's own
+// premultiplying of a PNG is.
+RgbaImage premultiplied(RgbaImage image);
+
 // Copies `src` into `dst` with its top-left at (x, y) and repeats its edge
 // pixels `border` times outwards, so samples just outside the image see its edge.
 void blitExtruded(const RgbaImage& src, RgbaImage& dst, int x, int y, int border);

@@ -2,7 +2,8 @@
 # file the page preloads before the game starts: the scenes, settings, manifest,
 # the atlas and the sounds those scenes name (the music). Every other sound is
 # a file of its own under OUT/site/audio, which the page fetches once its menu
-# can be played (and a loading bar waits for).
+# can be played (and a loading bar waits for). The pages atlas.json names are
+# files of their own under OUT/site/art, which the page fetches as scenes need them.
 # A sound belongs to the first scenes when its name appears quoted in one of them.
 # cmake -DASSETS=... -DOUT=... -DPACKAGER=file_packager.py -DPYTHON=python3
 #       -DFIRST_SCENES="process;mainmenu;selection" -P pack_data.cmake
@@ -25,15 +26,35 @@ endforeach()
 
 set(site ${OUT}/site)
 file(REMOVE_RECURSE ${site})
-file(MAKE_DIRECTORY ${site}/audio)
+file(MAKE_DIRECTORY ${site}/audio ${site}/art)
 
-# Whatever lies at the top of the assets folder (atlas.json and its pages,
-# manifest.json, settings.json) and the scenes are needed from the start.
+file(READ ${ASSETS}/atlas.json atlas)
+string(JSON count ERROR_VARIABLE err LENGTH "${atlas}" pages)
+if(err)
+  message(FATAL_ERROR "${ASSETS}/atlas.json: no list of pages: ${err}")
+endif()
+set(pages "")
+if(count GREATER 0)
+  math(EXPR last "${count} - 1")
+  foreach(k RANGE ${last})
+    string(JSON page GET "${atlas}" pages ${k} file)
+    if(NOT page MATCHES "^[A-Za-z0-9_-][A-Za-z0-9_.-]*$" OR NOT EXISTS ${ASSETS}/${page})
+      message(FATAL_ERROR "${ASSETS}/atlas.json: page ${k}'s file \"${page}\" is missing or oddly named")
+    endif()
+    list(APPEND pages ${page})
+    file(COPY ${ASSETS}/${page} DESTINATION ${site}/art)
+  endforeach()
+endif()
+
+# Whatever else lies at the top of the assets folder (atlas.json, manifest.json,
+# settings.json) and the scenes are needed from the start.
 file(GLOB top LIST_DIRECTORIES false ${ASSETS}/*)
 set(preload "")
 foreach(f IN LISTS top)
   get_filename_component(name ${f} NAME)
-  list(APPEND preload "${f}@/assets/${name}")
+  if(NOT name IN_LIST pages)
+    list(APPEND preload "${f}@/assets/${name}")
+  endif()
 endforeach()
 list(APPEND preload "${ASSETS}/scenes@/assets/scenes")
 

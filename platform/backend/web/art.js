@@ -1,0 +1,95 @@
+// The page's atlas pages in the browser (see web_art.h): fetched by URL,
+// decoded by the browser and uploaded into the game's WebGL textures. Each
+// page's downloaded bytes are kept, so a page freed and needed again is only
+// decoded again. Included in gloop-web.js ahead of the game (--pre-js).
+Module["gloopArt"] = (function () {
+  var pages = [];
+  var keep = false;
+
+  function download(p) {
+    if (!p.download)
+      p.download = fetch(p.url).then(function (r) {
+        if (!r.ok) throw new Error("the server answered " + r.status + (r.statusText ? " " + r.statusText : ""));
+        return r.blob();
+      });
+    // A failed download may be tried again the next time the page is wanted.
+    p.download.catch(function () { p.download = null; });
+    return p.download;
+  }
+
+  function decode(blob) {
+    if (typeof createImageBitmap === "function")
+      return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+    return new Promise(function (resolve, reject) {
+      var url = URL.createObjectURL(blob), img = new Image();
+      img.onload = function () { URL.revokeObjectURL(url); resolve(img); };
+      img.onerror = function () { URL.revokeObjectURL(url); reject(new Error("the browser cannot decode it")); };
+      img.src = url;
+    });
+  }
+
+  function close(image) {
+    if (image && image.close) image.close();
+  }
+
+  return {
+    setup: function (urls, keepDecoded) {
+      pages = urls.map(function (url) { return { url: url, state: 0, generation: 0 }; });
+      keep = keepDecoded;
+    },
+    // 0: not asked for or on its way, 1: decoded, 2: failed (see error).
+    fetch: function (k) {
+      var p = pages[k];
+      if (p.state !== 0 || p.loading) return;
+      var generation = ++p.generation;
+      p.loading = true;
+      download(p).then(decode).then(function (image) {
+        if (generation !== p.generation) return close(image);
+        p.loading = false;
+        p.image = image;
+        p.state = 1;
+      }, function (e) {
+        if (generation !== p.generation) return;
+        p.loading = false;
+        p.state = 2;
+        p.error = p.url + ": " + (e && e.message ? e.message : String(e));
+      });
+    },
+    state: function (k) { return pages[k].state; },
+    error: function (k) { return pages[k].error || ""; },
+    width: function (k) { return pages[k].image.width; },
+    height: function (k) { return pages[k].image.height; },
+    // The file holds premultiplied colour: uploaded as it is, no conversion.
+    upload: function (k, name) {
+      var p = pages[k], gl = GLctx;
+      gl.bindTexture(gl.TEXTURE_2D, GL.textures[name]);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, p.image);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.BROWSER_DEFAULT_WEBGL);
+      if (!keep) {
+        close(p.image);
+        p.image = null;
+        p.state = 0;
+      }
+    },
+    forget: function (k) {
+      var p = pages[k];
+      p.generation++;
+      p.loading = false;
+      if (keep && p.state === 1) return;
+      close(p.image);
+      p.image = null;
+      if (p.state === 1) p.state = 0;
+    },
+    // The bytes of the pages nobody has asked for yet, one at a time, in the
+    // order of the scenes that show them.
+    warmRest: function () {
+      var k = 0;
+      (function next() {
+        while (k < pages.length && (pages[k].download || pages[k].state !== 0)) k++;
+        if (k < pages.length) download(pages[k++]).then(next, next);
+      })();
+    },
+  };
+})();
