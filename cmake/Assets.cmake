@@ -32,6 +32,11 @@ else()
   set(gloop_default_premultiplied OFF)
 endif()
 option(GLOOP_ATLAS_PREMULTIPLIED "PNG atlas pages with premultiplied colour (the page's)" ${gloop_default_premultiplied})
+# The page's download: premultiplied PNG pages as they are, or WebP (lossless,
+# or lossy at GLOOP_ATLAS_WEBP_QUALITY where that is smaller; 100: lossless only).
+set(GLOOP_ATLAS_WEB_FORMAT png CACHE STRING "What the page's atlas pages ship as: png or webp")
+set_property(CACHE GLOOP_ATLAS_WEB_FORMAT PROPERTY STRINGS png webp)
+set(GLOOP_ATLAS_WEBP_QUALITY 100 CACHE STRING "WebP quality of the page's atlas pages (100: lossless only)")
 
 # Names become file names and JSON keys, so they stay plain.
 set(GLOOP_ASSET_NAME_REGEX "^[A-Za-z0-9_.-]+$")
@@ -110,6 +115,14 @@ function(gloop_add_assets)
   if(GLOOP_ATLAS_OPTIPNG AND GLOOP_ATLAS_FORMAT STREQUAL "png")
     gloop_find_tool(GLOOP_OPTIPNG optipng optipng)
   endif()
+  if(NOT GLOOP_ATLAS_WEB_FORMAT MATCHES "^(png|webp)$")
+    message(FATAL_ERROR "GLOOP_ATLAS_WEB_FORMAT is \"${GLOOP_ATLAS_WEB_FORMAT}\": either png or webp")
+  endif()
+  set(gloop_webp OFF)
+  if(EMSCRIPTEN AND GLOOP_ATLAS_WEB_FORMAT STREQUAL "webp" AND GLOOP_ATLAS_FORMAT STREQUAL "png")
+    gloop_find_tool(GLOOP_CWEBP cwebp webp)
+    set(gloop_webp ON)
+  endif()
   if(NOT GLOOP_AUDIO_RATE MATCHES "^[0-9]+$")
     message(FATAL_ERROR "GLOOP_AUDIO_RATE is \"${GLOOP_AUDIO_RATE}\": a sample rate in Hz, such as 44100")
   endif()
@@ -165,7 +178,10 @@ function(gloop_add_assets)
     set(premultiplied --premultiplied)
   endif()
   set(optimise "")
-  if(GLOOP_ATLAS_OPTIPNG AND GLOOP_ATLAS_FORMAT STREQUAL "png")
+  if(gloop_webp)
+    set(optimise COMMAND ${CMAKE_COMMAND} -DATLAS=${out}/atlas.json -DCWEBP=${GLOOP_CWEBP}
+                 -DQUALITY=${GLOOP_ATLAS_WEBP_QUALITY} -P ${PROJECT_SOURCE_DIR}/tools/atlas/web_pages.cmake)
+  elseif(GLOOP_ATLAS_OPTIPNG AND GLOOP_ATLAS_FORMAT STREQUAL "png")
     set(optimise COMMAND ${CMAKE_COMMAND} -DATLAS=${out}/atlas.json -DOPTIPNG=${GLOOP_OPTIPNG}
                  -P ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake)
   endif()
@@ -175,6 +191,7 @@ function(gloop_add_assets)
             --format ${GLOOP_ATLAS_FORMAT} ${premultiplied}
     ${optimise}
     DEPENDS ${pngs} ${svgs} ${scene_sources} ${work}/atlas_list.txt ${gloop_tool_deps} ${PROJECT_SOURCE_DIR}/tools/atlas/optimise_pages.cmake
+            ${PROJECT_SOURCE_DIR}/tools/atlas/web_pages.cmake
     COMMENT "Packing the art atlas"
     VERBATIM)
   list(APPEND all_outputs ${out}/atlas.json)
