@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [ "${GLOOP_WEB:-1}" = 1 ]; then
-  packages+=(emscripten node-acorn chromium optipng)
+  packages+=(emscripten node-acorn chromium optipng webp)
   # Node may come from elsewhere than Debian (with its own npm): only add Debian's when none is there.
   command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
