@@ -4,7 +4,8 @@
 # a file of its own under OUT/site/audio, which the page fetches once its menu
 # can be played (and a loading bar waits for). The pages atlas.json names are
 # files of their own under OUT/site/art, which the page fetches as scenes need them.
-# A sound belongs to the first scenes when its name appears quoted in one of them.
+# A sound belongs to the first scenes when one of them has an audio source
+# playing it ("clip": "NAME"): the only way a scene plays a sound.
 # cmake -DASSETS=... -DOUT=... -DPACKAGER=file_packager.py -DPYTHON=python3
 #       -DFIRST_SCENES="process;mainmenu;selection" -P pack_data.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -63,8 +64,8 @@ set(later 0)
 foreach(f IN LISTS sounds)
   get_filename_component(file ${f} NAME)
   get_filename_component(name ${f} NAME_WLE)
-  string(FIND "${first_text}" "\"${name}\"" at)
-  if(at GREATER_EQUAL 0)
+  string(REPLACE "." "\\." pattern "${name}")
+  if(first_text MATCHES "\"clip\"[ \t\r\n]*:[ \t\r\n]*\"${pattern}\"")
     list(APPEND preload "${f}@/assets/audio/${file}")
   else()
     file(COPY ${f} DESTINATION ${site}/audio)
