@@ -96,16 +96,22 @@ async function start() {
     setStatus: (text) => {
       if (text) show("Loading…");
     },
+    // The code or the data did not come (offline, a file the cache lacks).
+    onAbort: (what) => failed(String(what), "Oops! Something went wrong. Please reload the page."),
   };
   if (scenario !== null) fetchLater();
   await loadScript("gloop-data.js");
   await loadScript("gloop-web.js");
 }
 
-start().catch((e) => {
-  gloop.failure = String(e);
-  show("Oops! " + e.message);
-});
+start().catch((e) => failed(String(e), "Oops! " + e.message));
+
+// Offline, a page that cannot start says which files it lacks (keepOffline's note).
+function failed(failure, text) {
+  if (gloop.failure === undefined) gloop.failure = failure;
+  show(text);
+  if (!navigator.onLine) keepOffline();
+}
 
 // --- Once the menu can be played ---
 let interactive = false;
@@ -166,7 +172,10 @@ function writeLater({ files, missing }) {
 // localhost). gloop.offline says how far the cache is: "caching N of M",
 // "ready" only once every file is in it, or what it lacks. An offline visit
 // that lacks something says so in a small note for a grown-up.
+let keeping = false;
 function keepOffline() {
+  if (keeping) return;
+  keeping = true;
   const sw = navigator.serviceWorker;
   if (!sw || !(location.protocol === "https:" || location.hostname === "localhost" ||
                location.hostname === "127.0.0.1")) {
@@ -201,6 +210,7 @@ function setOffline(m) {
     const note = document.getElementById("note");
     note.textContent = "Offline, Gloop lacks " + missing.join(", ") + ": go online once to finish the download.";
     note.hidden = false;
-    setTimeout(() => (note.hidden = true), 15000);
+    if (gloop.failure !== undefined) show("Gloop is not all here yet. Connect to the internet once to finish the download.");
+    else setTimeout(() => (note.hidden = true), 15000);
   }
 }

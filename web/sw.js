@@ -121,7 +121,14 @@ self.addEventListener("fetch", (event) => {
     // The page is the same whatever its query (?scenario_text=...).
     const hit = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
     if (hit) return hit;
-    const response = await fetch(request);
+    let response;
+    try {
+      response = await fetch(request);
+    } catch (e) {
+      if (request.mode === "navigate") throw e;
+      // Offline and not cached: an answer the page's code reads as "not there", not a hang.
+      return new Response("", { status: 504, statusText: "Not in the offline cache" });
+    }
     // A listed file the cache lacks is kept as the page fetches it.
     const key = request.mode === "navigate" ? url("./") : request.url;
     if (response.ok && hashOf.has(key) && (await sha256(response)) === hashOf.get(key))

@@ -127,26 +127,35 @@ await test("a file that cannot be had keeps ready away and is named", async (pag
   assert.deepEqual(await cachedPaths(page), [], "the build's cache is in use though incomplete");
 });
 
-await test("an offline visit that lacks a file says which", async (page, context) => {
-  await firstVisitUntilReady(page);
-  const lost = laterSounds[0];
-  await page.evaluate(async (file) => {
-    const name = (await caches.keys()).find((k) => k.startsWith("gloop-"));
-    await (await caches.open(name)).delete(new URL(file, location.href).href);
-  }, lost);
-  await context.setOffline(true);
-  await page.reload();
-  await firstFrame(page);
-  await page.waitForFunction(() => window.gloop.offline.state === "missing", null, { timeout: 30000 })
-    .catch(async () => assert.fail("not missing: " + JSON.stringify(await offlineState(page))));
-  assert.deepEqual((await offlineState(page)).missing, [lost]);
-  const note = await page.evaluate(() => {
-    const n = document.getElementById("note");
-    return n.hidden ? null : n.textContent;
+// A sound the game plays on without, and the code it cannot start without.
+for (const [lost, starts] of [[laterSounds[0], true], ["gloop-web.wasm", false]]) {
+  await test(`an offline visit that lacks ${lost} says so`, async (page, context) => {
+    await firstVisitUntilReady(page);
+    await page.evaluate(async (file) => {
+      const name = (await caches.keys()).find((k) => k.startsWith("gloop-"));
+      await (await caches.open(name)).delete(new URL(file, location.href).href);
+    }, lost);
+    // A page of its own: one that cannot start has errors of its own to show.
+    const errors = [];
+    const next = await context.newPage();
+    next.on("pageerror", (e) => errors.push(e.message));
+    await page.close();
+    await context.setOffline(true);
+    await next.goto(origin);
+    if (starts) await firstFrame(next);
+    await next.waitForFunction(() => window.gloop.offline.state === "missing", null, { timeout: 30000 })
+      .catch(async () => assert.fail("not missing: " + JSON.stringify(await offlineState(next))));
+    assert.deepEqual((await offlineState(next)).missing, [lost]);
+    const note = await next.evaluate(() => {
+      const n = document.getElementById("note");
+      return n.hidden ? null : n.textContent;
+    });
+    assert.ok(note && note.includes(lost), "no note names what is missing: " + note);
+    await next.screenshot({ path: path.join(shots, `offline-missing-${path.basename(lost)}.png`) });
+    if (starts) assert.deepEqual(errors, [], "errors on the page");
+    else assert.notEqual(await next.evaluate(() => window.gloop.failure), undefined, "no failure told");
   });
-  assert.ok(note && note.includes(lost), "no note names what is missing: " + note);
-  await page.screenshot({ path: path.join(shots, "offline-missing-note.png") });
-});
+}
 
 // World points to CSS pixels of the 844x390 phone: 6 units high, the 16:9 world in the middle.
 async function touchAt(page, [x, y]) {
