@@ -67,7 +67,7 @@ function countTextures() {
   window.gloopArtAsked = [];
   const fetchOriginal = window.fetch;
   window.fetch = function (url, ...rest) {
-    if (String(url).includes("art/")) window.gloopArtAsked.push([String(url).replace(/^.*art\//, ""), performance.now()]);
+    if (/art\/[^/]*\.(png|webp)/.test(String(url))) window.gloopArtAsked.push([String(url).replace(/^.*art\//, ""), performance.now()]);
     return fetchOriginal.call(this, url, ...rest);
   };
 }

@@ -5,13 +5,30 @@
 Module["gloopArt"] = (function () {
   var pages = [];
   var keep = false;
+  var early = {};
+
+  function get(url) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error("the server answered " + r.status + (r.statusText ? " " + r.statusText : ""));
+      return r.blob();
+    });
+  }
+
+  // The first scene's pages download and decode now, beside the code and the
+  // data, so the game finds them ready when it asks.
+  if (typeof fetch === "function")
+    fetch("art/first.json").then(function (r) { return r.ok ? r.json() : []; }).then(function (files) {
+      files.forEach(function (f) {
+        var url = "art/" + f;
+        if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(f) || early[url]) return;
+        var bytes = get(url);
+        early[url] = { bytes: bytes, image: bytes.then(decode) };
+        early[url].image.catch(function () {});
+      });
+    }, function () {});
 
   function download(p) {
-    if (!p.download)
-      p.download = fetch(p.url).then(function (r) {
-        if (!r.ok) throw new Error("the server answered " + r.status + (r.statusText ? " " + r.statusText : ""));
-        return r.blob();
-      });
+    if (!p.download) p.download = get(p.url);
     // A failed download may be tried again the next time the page is wanted.
     p.download.catch(function () { p.download = null; });
     return p.download;
@@ -43,7 +60,15 @@ Module["gloopArt"] = (function () {
       if (p.state !== 0 || p.loading) return;
       var generation = ++p.generation;
       p.loading = true;
-      download(p).then(decode).then(function (image) {
+      var work;
+      if (early[p.url]) {
+        p.download = early[p.url].bytes;
+        work = early[p.url].image;
+        delete early[p.url];
+      } else {
+        work = download(p).then(decode);
+      }
+      work.then(function (image) {
         if (generation !== p.generation) return close(image);
         p.loading = false;
         p.image = image;
