@@ -159,8 +159,9 @@ class WebGame {
     draw(*session_);
     if (renderer_.held()) return;
     if (frames_++ == 0) tellPage("firstFrame", std::to_string(gloop::WebPage::now() * 1000.0));
-    // The page fetches the rest only now, so it never competes with the menu's own.
-    if (!interactive_ && renderer_.ready(engine.sceneName())) {
+    // The menu shows all its own art: the page fetches the rest only now, so it
+    // never competes with the menu's.
+    if (!interactive_ && (renderer_.warmed() || renderer_.ready(engine.sceneName()))) {
       interactive_ = true;
       tellPage("interactive", std::to_string(gloop::WebPage::now() * 1000.0));
     }

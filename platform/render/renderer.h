@@ -82,6 +82,9 @@ class Renderer : public SceneArt {
   // The last frame built lacks art that is still on its way: it was not drawn,
   // and the screen still shows the frame before it.
   bool held() const { return held_; }
+  // The current scene's own art is on the GPU and the rest of the art is now
+  // fetched in the background (only where art is fetched, the page).
+  bool warmed() const { return warmed_; }
   void draw(const Engine& engine, const AdsSdk* ads) {
     build(engine, ads);
     submit();
