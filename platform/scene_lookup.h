@@ -29,7 +29,14 @@ inline GameObject& object(const Component& by, std::string_view name) { return o
 template <class T>
 T& part(GameObject& o) {
   T* p = o.get<T>();
-  if (!p) missing("object \"" + o.name() + "\" has no " + std::string(T().typeName()));
+  if (!p) {
+    std::string type;
+    if constexpr (requires { T::kType; })
+      type = T::kType;  // a script class
+    else
+      type = T().typeName();
+    missing("object \"" + o.name() + "\" has no " + type);
+  }
   return *p;
 }
 

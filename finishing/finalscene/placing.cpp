@@ -54,9 +54,7 @@ void Placing::onTriggerEnter(GameObject& other) {
     break;
   }
   if (gm.placingcount == 5) {
-    auto* manager = object(*this, "FinalScene").get<finalscene>();
-    if (!manager) missing("object \"FinalScene\" has no finalscene");
-    manager->aajabtnz();
+    part<finalscene>(*this, "FinalScene").aajabtnz();
   }
 }
 

@@ -100,9 +100,7 @@ void mixingBowl::next_item() {
     playParticles(*this, p.particles);
     playSound(*this, p.sound);
   }
-  auto* manager = object(*this, "Mixing").get<mixing>();
-  if (!manager) missing("object \"Mixing\" has no mixing");
-  manager->aajabowl();
+  part<mixing>(*this, "Mixing").aajabowl();
 }
 
 void mixingBowl::beaterLands(GameObject& whisk) {

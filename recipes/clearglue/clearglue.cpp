@@ -20,8 +20,8 @@ void clearglue::FreshnerBtn() {
   hide(*this, "Arrow");
   hide(*this, "Arrow1");
   setButton(*this, "AirFreshner", false);
-  if (auto* layer = need(*this, "BowlSpray"))
-    tween::ScaleTo(*layer, {.x = 1, .y = 1, .time = 3, .ease = Ease::Linear});
+  GameObject& layer = need(*this, "BowlSpray");
+  tween::ScaleTo(layer, {.x = 1, .y = 1, .time = 3, .ease = Ease::Linear});
   invoke("AwayShampo", 2);
 }
 

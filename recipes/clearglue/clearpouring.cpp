@@ -1,5 +1,6 @@
 #include "recipes/clearglue/clearpouring.h"
 
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/clearglue/clearglue.h"
 
@@ -27,33 +28,31 @@ void clearpouring::cases(GameObject& other) {
 void clearpouring::pourGlue() {
   playSound(*this, "amazing");
   land(*this, table(), "GlueBottel");
-  GameObject* bottle = need(*this, "GlueBottel");
-  GameObject* layer = need(*this, "BowlGlue");
-  if (!bottle || !layer) return;
+  GameObject& bottle = need(*this, "GlueBottel");
+  GameObject& layer = need(*this, "BowlGlue");
   tween::RotateTo(
-      *bottle,
+      bottle,
       {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, &clearpouring::gluepart)});
-  tween::ScaleTo(*layer, {.x = 1,
-                          .y = 1,
-                          .time = 2,
-                          .delay = 1.5,
-                          .ease = Ease::Linear,
-                          .then = then(*this, &clearpouring::Stopgluepart)});
-  tween::RotateTo(*bottle, {.z = 0, .time = 1, .delay = 3.5, .ease = Ease::Linear});
+  tween::ScaleTo(layer, {.x = 1,
+                         .y = 1,
+                         .time = 2,
+                         .delay = 1.5,
+                         .ease = Ease::Linear,
+                         .then = then(*this, &clearpouring::Stopgluepart)});
+  tween::RotateTo(bottle, {.z = 0, .time = 1, .delay = 3.5, .ease = Ease::Linear});
   exitSlide(*this, "GlueBottel", 4.5, then(*this, &clearpouring::awayitem));
 }
 
 void clearpouring::placeFreshener() {
   playSound(*this, "hurrah");
-  GameObject* can = need(*this, "AirFreshner");
-  GameObject* cap = need(*this, "AirFreshnerCap");
-  if (can)
-    tween::RotateTo(*can, {.z = 60,
-                           .time = 1,
-                           .delay = 0.5,
-                           .ease = Ease::Linear,
-                           .then = then(*this, &clearpouring::freshnerbtn)});
-  if (cap) tween::MoveTo(*cap, {.x = 8.76, .y = 1.350924, .time = 1, .delay = 0.5, .ease = Ease::Linear});
+  GameObject& can = need(*this, "AirFreshner");
+  GameObject& cap = need(*this, "AirFreshnerCap");
+  tween::RotateTo(can, {.z = 60,
+                        .time = 1,
+                        .delay = 0.5,
+                        .ease = Ease::Linear,
+                        .then = then(*this, &clearpouring::freshnerbtn)});
+  tween::MoveTo(cap, {.x = 8.76, .y = 1.350924, .time = 1, .delay = 0.5, .ease = Ease::Linear});
   land(*this, table(), "AirFreshner");
   show(*this, "Arrow1");
 }
@@ -73,8 +72,7 @@ void clearpouring::Stopgluepart() {
 
 void clearpouring::awayitem() {
   playParticles(*this, "pt1");
-  if (auto* m = need(*this, "ClearGlue"))
-    if (auto* s = m->get<clearglue>()) s->aajaitem("AirFreshner");
+  lookup::part<clearglue>(*this, "ClearGlue").aajaitem("AirFreshner");
 }
 
 void clearpouring::freshnerbtn() { setButton(*this, "AirFreshner", true); }

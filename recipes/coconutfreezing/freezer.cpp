@@ -42,9 +42,7 @@ void freezer::onTriggerEnter(GameObject& other) {
                        .then = then(*this, &freezer::onbtn)});
   GameManager::of(*this).freezerbtn = true;
 
-  auto* manager = object(*this, "CocoNutFreezing").get<coconutfreezing>();
-  if (!manager) missing("object \"CocoNutFreezing\" has no coconutfreezing");
-  manager->downArrow(3.3, -0.1855244);
+  part<coconutfreezing>(*this, "CocoNutFreezing").downArrow(3.3, -0.1855244);
 }
 
 void freezer::onbtn() { part<TapButton>(*this, "Ldoor").setEnabled(true); }

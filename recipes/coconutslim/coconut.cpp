@@ -20,8 +20,8 @@ void coconut::ShampooBtn() {
   playSound(*this, "watersound");
   hide(*this, "Arrow");
   setButton(*this, "Shampo", false);
-  if (auto* layer = need(*this, "BowlShampo"))
-    tween::ScaleTo(*layer, {.x = 1, .y = 1, .time = 3, .delay = 0.5, .ease = Ease::Linear});
+  GameObject& layer = need(*this, "BowlShampo");
+  tween::ScaleTo(layer, {.x = 1, .y = 1, .time = 3, .delay = 0.5, .ease = Ease::Linear});
   playAnimation(*this, "shampoani");
   show(*this, "shampoani");
   hide(*this, "Shampo");
@@ -42,10 +42,9 @@ void coconut::next_item() {
   if (name1 != "Shampo") return;
   // The dropper is already on the table: no entry slide, it just starts to pulse.
   playParticles(*this, "pt1");
-  if (auto* picker = need(*this, "Colorpicker")) {
-    picker->add<ScaleBtnEffect>();
-    addDrag(*picker, DragKind::Floor);
-  }
+  GameObject& picker = need(*this, "Colorpicker");
+  picker.add<ScaleBtnEffect>();
+  addDrag(picker, DragKind::Floor);
 }
 
 }  // namespace gloop

@@ -1,5 +1,6 @@
 #include "recipes/coconutslim/coconut_pouring.h"
 
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/coconutslim/coconut.h"
 
@@ -26,22 +27,21 @@ void CoconutPouring::cases(GameObject& other) {
 void CoconutPouring::shakeSalt() {
   playSound(*this, "amazing");
   land(*this, table(), "Salt");
-  GameObject* salt = need(*this, "Salt");
-  GameObject* layer = need(*this, "BowlSalt");
-  if (!salt || !layer) return;
-  tween::RotateTo(*salt, {.z = 110,
-                          .time = 1,
-                          .delay = 0.5,
-                          .ease = Ease::Linear,
-                          .then = then(*this, &CoconutPouring::saltpartical)});
+  GameObject& salt = need(*this, "Salt");
+  GameObject& layer = need(*this, "BowlSalt");
+  tween::RotateTo(salt, {.z = 110,
+                         .time = 1,
+                         .delay = 0.5,
+                         .ease = Ease::Linear,
+                         .then = then(*this, &CoconutPouring::saltpartical)});
   // A punch takes no speed: it shakes once a second, looping until the scene ends.
-  tween::PunchPosition(*salt, {.y = 0.5, .speed = 3, .delay = 1.5, .loop = Loop::Loop});
-  tween::ScaleTo(*layer, {.x = 1,
-                          .y = 1,
-                          .time = 2,
-                          .delay = 1.5,
-                          .ease = Ease::Linear,
-                          .then = then(*this, &CoconutPouring::stopsalt)});
+  tween::PunchPosition(salt, {.y = 0.5, .speed = 3, .delay = 1.5, .loop = Loop::Loop});
+  tween::ScaleTo(layer, {.x = 1,
+                         .y = 1,
+                         .time = 2,
+                         .delay = 1.5,
+                         .ease = Ease::Linear,
+                         .then = then(*this, &CoconutPouring::stopsalt)});
   exitSlide(*this, "Salt", 3.5, then(*this, &CoconutPouring::awayitem));
 }
 
@@ -65,8 +65,7 @@ void CoconutPouring::stopsalt() { stopSound(*this, "saltsound"); }
 
 void CoconutPouring::awayitem() {
   playParticles(*this, "pt1");
-  if (auto* m = need(*this, "CoconutSlim"))
-    if (auto* s = m->get<coconut>()) s->aajaitem("Shampo");
+  lookup::part<coconut>(*this, "CoconutSlim").aajaitem("Shampo");
 }
 
 void CoconutPouring::showdrop() { colourIn(*this, table(), then(*this, &CoconutPouring::next_item)); }

@@ -1,5 +1,6 @@
 #include "recipes/detergentslim/detergent_pouring.h"
 
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/detergentslim/detergentslim.h"
 
@@ -32,31 +33,31 @@ void detergentpouring::cases(GameObject& other) {
 void detergentpouring::pourGlue() {
   playSound(*this, "amazing");
   land(*this, table(), "GlueBottel");
-  if (auto* cap = need(*this, "GlueCap"))
-    tween::MoveTo(*cap, {.x = -1.5575,
-                         .y = 4,
+  GameObject& cap = need(*this, "GlueCap");
+  tween::MoveTo(cap, {.x = -1.5575,
+                      .y = 4,
+                      .time = 1,
+                      .ease = Ease::InElastic,
+                      .then = then(*this, &detergentpouring::gluepart)});
+  GameObject& layer = need(*this, "BowlGlue");
+  tween::ScaleTo(layer, {.x = 1,
+                         .y = 1,
+                         .time = 2,
+                         .delay = 1.5,
+                         .ease = Ease::Linear,
+                         .then = then(*this, &detergentpouring::Stopgluepart)});
+  GameObject& bottle = need(*this, "GlueBottel");
+  tween::MoveTo(bottle, {.x = 7.96,
+                         .y = kTableY,
                          .time = 1,
+                         .delay = 3.5,
                          .ease = Ease::InElastic,
-                         .then = then(*this, &detergentpouring::gluepart)});
-  if (auto* layer = need(*this, "BowlGlue"))
-    tween::ScaleTo(*layer, {.x = 1,
-                            .y = 1,
-                            .time = 2,
-                            .delay = 1.5,
-                            .ease = Ease::Linear,
-                            .then = then(*this, &detergentpouring::Stopgluepart)});
-  if (auto* bottle = need(*this, "GlueBottel"))
-    tween::MoveTo(*bottle, {.x = 7.96,
-                            .y = kTableY,
-                            .time = 1,
-                            .delay = 3.5,
-                            .ease = Ease::InElastic,
-                            .then = then(*this, &detergentpouring::awayitem)});
+                         .then = then(*this, &detergentpouring::awayitem)});
 }
 
 void detergentpouring::placeBottle(std::string_view bottle, void (detergentpouring::*done)()) {
-  if (auto* b = need(*this, bottle))
-    tween::RotateTo(*b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
+  GameObject& b = need(*this, bottle);
+  tween::RotateTo(b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
   // The detergent's praise comes after its tilt has started.
   if (bottle == "Detergent") playSound(*this, "rbest");
   show(*this, "Arrow");
@@ -75,8 +76,7 @@ void detergentpouring::Stopgluepart() {
 }
 
 void detergentpouring::awayitem() {
-  if (auto* m = need(*this, "DetergentSlim"))
-    if (auto* s = m->get<detergentslim>()) s->aajaitem("AirFreshner");
+  lookup::part<detergentslim>(*this, "DetergentSlim").aajaitem("AirFreshner");
 }
 
 void detergentpouring::freshnerbtn() { setButton(*this, "AirFreshner", true); }

@@ -32,8 +32,8 @@ void detergentslim::pour(std::string_view bottle, std::string_view open, std::st
   playAnimation(*this, stream);
   hide(*this, bottle);
   show(*this, open);
-  if (auto* layer = need(*this, "Bowlslain"))
-    tween::ScaleTo(*layer, {.x = fill, .y = fill, .time = 2, .delay = 0.5, .ease = Ease::Linear});
+  GameObject& layer = need(*this, "Bowlslain");
+  tween::ScaleTo(layer, {.x = fill, .y = fill, .time = 2, .delay = 0.5, .ease = Ease::Linear});
   invoke("AwayShampo", away);
 }
 
@@ -59,6 +59,6 @@ void detergentslim::nex_item() { beaterArrival(*this, table(), then(*this, &dete
 
 void detergentslim::Beater_drag() { beaterDrag(*this, table()); }
 
-void detergentslim::showRateUs() { rating::showRateUs(engine(), rateUsBox, need(*this, "Next")); }
+void detergentslim::showRateUs() { rating::showRateUs(engine(), rateUsBox, &need(*this, "Next")); }
 
 }  // namespace gloop

@@ -14,8 +14,8 @@ void floorslim::describe(Describe<floorslim>& d) {
 }
 
 void floorslim::seedhibottel(const std::string& name) {
-  if (auto* bottle = need(*this, name))
-    tween::RotateTo(*bottle, {.z = 0, .time = 1.5, .delay = 2.5, .ease = Ease::Linear});
+  GameObject& bottle = need(*this, name);
+  tween::RotateTo(bottle, {.z = 0, .time = 1.5, .delay = 2.5, .ease = Ease::Linear});
   invoke("StopAnimation", 2.3);
 }
 

@@ -1,5 +1,6 @@
 #include "recipes/floorslim/floorslim_pouring.h"
 
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/floorslim/floorslim.h"
 
@@ -24,8 +25,8 @@ void FloorslimPouring::cases(GameObject& other) {
   if (other.name() == "waterlayer") {
     playSound(*this, "hurrah");
     tipBottle("water", &FloorslimPouring::showwaterlayer);
-    if (auto* cap = need(*this, "wcap"))
-      tween::MoveTo(*cap, {.x = 0, .y = 8, .time = 0.5, .delay = 0.5, .ease = Ease::Linear});
+    GameObject& cap = need(*this, "wcap");
+    tween::MoveTo(cap, {.x = 0, .y = 8, .time = 0.5, .delay = 0.5, .ease = Ease::Linear});
     // Nothing more goes in until the spoon has dipped.
     setCollider(*this, "Box", false);
   }
@@ -34,18 +35,17 @@ void FloorslimPouring::cases(GameObject& other) {
 
 void FloorslimPouring::tipBottle(std::string_view bottle, void (FloorslimPouring::*done)()) {
   land(*this, table(), bottle);
-  if (auto* b = need(*this, bottle))
-    tween::RotateTo(*b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
+  GameObject& b = need(*this, bottle);
+  tween::RotateTo(b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
 }
 
 void FloorslimPouring::pourLayer(std::string_view stream, std::string_view layer, const std::string& bottle) {
   show(*this, stream);
   playAnimation(*this, stream);
   playSound(*this, "watersound");
-  if (auto* l = need(*this, layer))
-    tween::ScaleTo(*l, {.x = 1, .y = 1, .time = 2, .delay = 0.5, .ease = Ease::Linear});
-  if (auto* m = need(*this, "FloorSlime"))
-    if (auto* s = m->get<floorslim>()) s->seedhibottel(bottle);
+  GameObject& l = need(*this, layer);
+  tween::ScaleTo(l, {.x = 1, .y = 1, .time = 2, .delay = 0.5, .ease = Ease::Linear});
+  lookup::part<floorslim>(*this, "FloorSlime").seedhibottel(bottle);
 }
 
 void FloorslimPouring::showoillayer() { pourLayer("oilani", "bowloil", "botel"); }
@@ -57,22 +57,22 @@ void FloorslimPouring::tipSpoon() {
   land(*this, table(), "Spoon");
   setOrder(*this, "Spoon", 6);
   setOrder(*this, "floors", 7);
-  if (auto* spoonful = need(*this, "floors"))
-    tween::MoveTo(*spoonful, {.x = -1.057734,
-                              .y = -1.686228,
-                              .time = 1,
-                              .delay = 0.5,
-                              .ease = Ease::Linear,
-                              .then = then(*this, &FloorslimPouring::showfloor)});
-  if (auto* layer = need(*this, "bfloor"))
-    tween::ScaleTo(*layer, {.x = 0.7, .y = 0.7, .time = 1, .delay = 1, .ease = Ease::Linear});
-  if (auto* spoon = need(*this, "Spoon"))
-    tween::MoveTo(*spoon, {.x = 7,
+  GameObject& spoonful = need(*this, "floors");
+  tween::MoveTo(spoonful, {.x = -1.057734,
                            .y = -1.686228,
                            .time = 1,
-                           .delay = 2.5,
+                           .delay = 0.5,
                            .ease = Ease::Linear,
-                           .then = then(*this, &FloorslimPouring::next_item)});
+                           .then = then(*this, &FloorslimPouring::showfloor)});
+  GameObject& layer = need(*this, "bfloor");
+  tween::ScaleTo(layer, {.x = 0.7, .y = 0.7, .time = 1, .delay = 1, .ease = Ease::Linear});
+  GameObject& spoon = need(*this, "Spoon");
+  tween::MoveTo(spoon, {.x = 7,
+                        .y = -1.686228,
+                        .time = 1,
+                        .delay = 2.5,
+                        .ease = Ease::Linear,
+                        .then = then(*this, &FloorslimPouring::next_item)});
 }
 
 void FloorslimPouring::showfloor() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 #include "recipes/floorslim/floorslim.h"
 #include "recipes/skeleton/recipe_steps.h"
@@ -27,22 +28,20 @@ void spoonwork::onTriggerEnter(GameObject& other) {
   setCollider(*this, "Box", true);
   setOrder(*this, "Spoon", 7);
   setLocal(*this, "Spoon", 1.988504, -0.6440702);
-  if (auto* spoon = need(*this, "Spoon")) {
-    tween::MoveTo(*spoon, {.x = 1.988504,
-                           .y = -1.13,
-                           .time = 0.5,
-                           .delay = 0.5,
-                           .ease = Ease::Linear,
-                           .then = then(*this, &spoonwork::showfloor)});
-    tween::MoveTo(*spoon, {.x = 1.988504,
-                           .y = -0.6440702,
-                           .time = 0.5,
-                           .delay = 1.5,
-                           .ease = Ease::Linear,
-                           .then = then(*this, &spoonwork::add_drag)});
-  }
-  if (auto* m = need(*this, "FloorSlime"))
-    if (auto* s = m->get<floorslim>()) s->downArrow(-1.16f, 0.75f);
+  GameObject& spoon = need(*this, "Spoon");
+  tween::MoveTo(spoon, {.x = 1.988504,
+                        .y = -1.13,
+                        .time = 0.5,
+                        .delay = 0.5,
+                        .ease = Ease::Linear,
+                        .then = then(*this, &spoonwork::showfloor)});
+  tween::MoveTo(spoon, {.x = 1.988504,
+                        .y = -0.6440702,
+                        .time = 0.5,
+                        .delay = 1.5,
+                        .ease = Ease::Linear,
+                        .then = then(*this, &spoonwork::add_drag)});
+  lookup::part<floorslim>(*this, "FloorSlime").downArrow(-1.16f, 0.75f);
 }
 
 void spoonwork::showfloor() {

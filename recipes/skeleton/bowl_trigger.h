@@ -33,9 +33,6 @@ class BowlTrigger : public ScriptOf<T> {
 
   void next_item() { beaterArrival(*this, T::table(), then(*this, &BowlTrigger::Beater_drag)); }
   void Beater_drag() { beaterDrag(*this, T::table()); }
-
- protected:
-  GameObject* manager(std::string_view name) const { return need(*this, name); }
 };
 
 }  // namespace gloop::recipe

@@ -56,7 +56,7 @@ class RecipeManager : public ScriptOf<T> {
   void awaybeater() { finishSlime(*this, T::table(), then(*this, &RecipeManager::aajanext)); }
   void aajanext() {
     nextSlide(*this);
-    if (T::table().ratingCheck) rating::nextCheck(this->engine(), ratingPanel(), need(*this, "Next"));
+    if (T::table().ratingCheck) rating::nextCheck(this->engine(), ratingPanel(), &need(*this, "Next"));
   }
   void nextbtn() { leave(*this, T::table()); }
   void downArrow(float pX, float pY) { placeArrow(*this, pX, pY); }

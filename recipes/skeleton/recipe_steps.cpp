@@ -14,53 +14,31 @@
 
 namespace gloop::recipe {
 
-namespace {
+// Every lookup here follows the one policy (platform/scene_lookup.h): a missing
+// object or part ends the step and is reported.
+using lookup::part;
 
-// The one lookup policy (scene_lookup.h): a missing object or part stops the step.
-template <class Part>
-Part* part(const Script& self, std::string_view name) {
-  return &lookup::part<Part>(self, name);
-}
+GameObject& need(const Script& self, std::string_view name) { return lookup::object(self, name); }
 
-}  // namespace
-
-GameObject* need(const Script& self, std::string_view name) { return &lookup::object(self, name); }
-
-void show(const Script& self, std::string_view name) {
-  if (auto* s = part<Sprite>(self, name)) s->show();
-}
-void hide(const Script& self, std::string_view name) {
-  if (auto* s = part<Sprite>(self, name)) s->hide();
-}
+void show(const Script& self, std::string_view name) { part<Sprite>(self, name).show(); }
+void hide(const Script& self, std::string_view name) { part<Sprite>(self, name).hide(); }
 void setOrder(const Script& self, std::string_view name, int order) {
-  if (auto* s = part<Sprite>(self, name)) s->order = order;
+  part<Sprite>(self, name).order = order;
 }
 void setButton(const Script& self, std::string_view name, bool on) {
-  if (auto* b = part<TapButton>(self, name)) b->setEnabled(on);
+  part<TapButton>(self, name).setEnabled(on);
 }
 void setCollider(const Script& self, std::string_view name, bool on) {
-  if (auto* c = part<BoxCollider>(self, name)) c->setEnabled(on);
+  part<BoxCollider>(self, name).setEnabled(on);
 }
-void playSound(const Script& self, std::string_view name) {
-  if (auto* a = part<AudioSource>(self, name)) a->play();
-}
-void stopSound(const Script& self, std::string_view name) {
-  if (auto* a = part<AudioSource>(self, name)) a->stop();
-}
-void playParticles(const Script& self, std::string_view name) {
-  if (auto* p = part<ParticleSystem>(self, name)) p->play();
-}
-void stopParticles(const Script& self, std::string_view name) {
-  if (auto* p = part<ParticleSystem>(self, name)) p->stop();
-}
-void playAnimation(const Script& self, std::string_view name) {
-  if (auto* a = part<Animator>(self, name)) a->play();
-}
-void stopAnimation(const Script& self, std::string_view name) {
-  if (auto* a = part<Animator>(self, name)) a->stop();
-}
+void playSound(const Script& self, std::string_view name) { part<AudioSource>(self, name).play(); }
+void stopSound(const Script& self, std::string_view name) { part<AudioSource>(self, name).stop(); }
+void playParticles(const Script& self, std::string_view name) { part<ParticleSystem>(self, name).play(); }
+void stopParticles(const Script& self, std::string_view name) { part<ParticleSystem>(self, name).stop(); }
+void playAnimation(const Script& self, std::string_view name) { part<Animator>(self, name).play(); }
+void stopAnimation(const Script& self, std::string_view name) { part<Animator>(self, name).stop(); }
 void setLocal(const Script& self, std::string_view name, double x, double y) {
-  if (auto* o = need(self, name)) o->setLocalPosition({x, y, 0});
+  need(self, name).setLocalPosition({x, y, 0});
 }
 
 void addDrag(GameObject& item, DragKind kind) {
@@ -75,11 +53,9 @@ void removeDrag(GameObject& item, DragKind kind) {
   else
     item.remove<floor_drag>();
 }
-void addDrag(const Script& self, std::string_view name, DragKind kind) {
-  if (auto* o = need(self, name)) addDrag(*o, kind);
-}
+void addDrag(const Script& self, std::string_view name, DragKind kind) { addDrag(need(self, name), kind); }
 void removeDrag(const Script& self, std::string_view name, DragKind kind) {
-  if (auto* o = need(self, name)) removeDrag(*o, kind);
+  removeDrag(need(self, name), kind);
 }
 
 void land(const Script& self, const Landing& at, DragKind kind) {
@@ -103,16 +79,17 @@ void dropColour(const Script& self, const RecipeTable& table, Completion then) {
   playSound(self, "rbest");
   land(self, table, "Colorpicker");
   // Removed before any release could resume it, so the pulse stays frozen.
-  if (auto* picker = need(self, "Colorpicker")) tween::Pause(*picker);
+  GameObject& picker = need(self, "Colorpicker");
+  tween::Pause(picker);
   setOrder(self, "drop", 7);
-  if (auto* drop = need(self, "drop"))
-    tween::MoveTo(*drop, {.x = 0,
-                          .y = -2.75,
-                          .time = table.drop.fall,
-                          .delay = 1,
-                          .ease = Ease::Linear,
-                          .space = Space::Local,
-                          .then = std::move(then)});
+  GameObject& drop = need(self, "drop");
+  tween::MoveTo(drop, {.x = 0,
+                       .y = -2.75,
+                       .time = table.drop.fall,
+                       .delay = 1,
+                       .ease = Ease::Linear,
+                       .space = Space::Local,
+                       .then = std::move(then)});
 }
 
 void colourIn(const Script& self, const RecipeTable& table, Completion next) {
@@ -122,56 +99,55 @@ void colourIn(const Script& self, const RecipeTable& table, Completion next) {
   hide(self, "drop");
   show(self, "BowlColr");
   setLocal(self, "drop", 0, 0);
-  if (auto* colour = need(self, "Color"))
-    tween::MoveTo(*colour, {.x = table.drop.colourX,
-                            .y = 1.87,
-                            .time = 1,
-                            .delay = 1,
-                            .ease = Ease::Linear,
-                            .space = Space::Local,
-                            .then = std::move(next)});
+  GameObject& colour = need(self, "Color");
+  tween::MoveTo(colour, {.x = table.drop.colourX,
+                         .y = 1.87,
+                         .time = 1,
+                         .delay = 1,
+                         .ease = Ease::Linear,
+                         .space = Space::Local,
+                         .then = std::move(next)});
 }
 
 void entrySlide(const Script& self, const RecipeTable& table, std::string_view item, Completion then) {
-  if (auto* o = need(self, item))
-    tween::MoveTo(*o, {.x = table.slideX,
-                       .y = kTableY,
-                       .time = 1,
-                       .delay = 0.5,
-                       .ease = table.slideEase,
-                       .then = std::move(then)});
+  GameObject& o = need(self, item);
+  tween::MoveTo(o, {.x = table.slideX,
+                    .y = kTableY,
+                    .time = 1,
+                    .delay = 0.5,
+                    .ease = table.slideEase,
+                    .then = std::move(then)});
 }
 
 void addItemDrag(const Script& self, const RecipeTable& table, std::string_view item) {
   if (table.colorCase && item == "Color") {
     // The child drags the dropper, not the colour bottle.
-    if (auto* picker = need(self, "Colorpicker")) {
-      picker->add<ScaleBtnEffect>();
-      addDrag(*picker, table.drag);
-    }
+    GameObject& picker = need(self, "Colorpicker");
+    picker.add<ScaleBtnEffect>();
+    addDrag(picker, table.drag);
     return;
   }
   addDrag(self, item, table.drag);
 }
 
 void exitSlide(const Script& self, std::string_view item, double delay, Completion then) {
-  if (auto* o = need(self, item))
-    tween::MoveTo(*o, {.x = kAwayX,
-                       .y = kTableY,
-                       .time = 1,
-                       .delay = delay,
-                       .ease = Ease::InElastic,
-                       .then = std::move(then)});
+  GameObject& o = need(self, item);
+  tween::MoveTo(o, {.x = kAwayX,
+                    .y = kTableY,
+                    .time = 1,
+                    .delay = delay,
+                    .ease = Ease::InElastic,
+                    .then = std::move(then)});
 }
 
 void beaterArrival(const Script& self, const RecipeTable& table, Completion then) {
-  if (auto* beater = need(self, "beater"))
-    tween::MoveTo(*beater, {.x = 2.994933,
-                            .y = 1.110148,
-                            .time = 1,
-                            .delay = 0.5,
-                            .ease = table.beaterEase,
-                            .then = std::move(then)});
+  GameObject& beater = need(self, "beater");
+  tween::MoveTo(beater, {.x = 2.994933,
+                         .y = 1.110148,
+                         .time = 1,
+                         .delay = 0.5,
+                         .ease = table.beaterEase,
+                         .then = std::move(then)});
 }
 
 void beaterDrag(const Script& self, const RecipeTable& table) { addDrag(self, "beater", table.drag); }
@@ -204,22 +180,17 @@ void finishSlime(const Script& self, const RecipeTable& table, Completion then) 
     stopParticles(self, "pt1");
   stopAnimation(self, "beaterani");
   stopAnimation(self, "floorani");
-  if (auto* s = part<Sprite>(self, "beaterani")) s->setFrame("Layer-0");
-  if (auto* s = part<Sprite>(self, "floorani")) s->setFrame(table.colourFrame);
-  if (auto* slime = need(self, "floorani"))
-    tween::ScaleTo(*slime, {.x = 0.9, .y = 0.6, .time = 0.2, .ease = Ease::Linear});
-  if (auto* beater = need(self, "beater"))
-    tween::MoveTo(*beater, {.x = -6.44004,
-                            .y = 4.426009,
-                            .time = 2,
-                            .delay = 0.5,
-                            .ease = Ease::Linear,
-                            .then = std::move(then)});
+  part<Sprite>(self, "beaterani").setFrame("Layer-0");
+  part<Sprite>(self, "floorani").setFrame(table.colourFrame);
+  GameObject& slime = need(self, "floorani");
+  tween::ScaleTo(slime, {.x = 0.9, .y = 0.6, .time = 0.2, .ease = Ease::Linear});
+  GameObject& beater = need(self, "beater");
+  tween::MoveTo(
+      beater,
+      {.x = -6.44004, .y = 4.426009, .time = 2, .delay = 0.5, .ease = Ease::Linear, .then = std::move(then)});
 }
 
-void nextSlide(Script& self) {
-  if (auto* next = need(self, "Next")) slideNextIn(*next);
-}
+void nextSlide(Script& self) { slideNextIn(need(self, "Next")); }
 
 void leave(const Script& self, const RecipeTable& table) {
   auto& store = self.engine().store();
@@ -229,15 +200,14 @@ void leave(const Script& self, const RecipeTable& table) {
 }
 
 void placeArrow(const Script& self, double x, double y) {
-  GameObject* arrow = need(self, "Arrow");
-  if (!arrow) return;
+  GameObject& arrow = need(self, "Arrow");
   hide(self, "Arrow");
-  tween::Stop(*arrow);
-  if (arrow->get<DownArrowEffect>()) arrow->remove<DownArrowEffect>();
-  if (arrow->get<LeftArrowEffect>()) arrow->remove<LeftArrowEffect>();
-  arrow->setPosition({x, y, 0});
+  tween::Stop(arrow);
+  if (arrow.get<DownArrowEffect>()) arrow.remove<DownArrowEffect>();
+  if (arrow.get<LeftArrowEffect>()) arrow.remove<LeftArrowEffect>();
+  arrow.setPosition({x, y, 0});
   // Added after the move: the effect bobs about where the arrow is when it starts.
-  arrow->add<DownArrowEffect>();
+  arrow.add<DownArrowEffect>();
   hide(self, "Arrow");
 }
 

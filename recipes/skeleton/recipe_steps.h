@@ -13,8 +13,8 @@
 
 namespace gloop::recipe {
 
-// Never null: a missing object ends the step (see above).
-GameObject* need(const Script& self, std::string_view name);
+// A missing object ends the step (see above).
+GameObject& need(const Script& self, std::string_view name);
 
 // Small switches on named objects.
 void show(const Script& self, std::string_view name);

@@ -86,6 +86,25 @@ TEST(RunFaults, AMissingObjectSkipsOnlyThatStepIsReportedOnceAndTheRunGoesOn) {
   }
 }
 
+// A manager object without its script: named by the script's class.
+class Caller : public ScriptOf<Caller> {
+ public:
+  static constexpr std::string_view kType = "Caller";
+  void start() override { lookup::part<Seeker>(*this, "Clock").later(); }
+};
+
+TEST(RunFaults, AnObjectWithoutTheScriptAStepCallsIsNamedWithTheClass) {
+  EngineFixture f;
+  f.scripts.add<Caller>();
+  f.scripts.add<Ticker>();
+  f.addScene("pond", R"({"objects": [{"name": "C", "scripts": [{"type": "Caller"}]},
+                                    {"name": "Clock", "scripts": [{"type": "Ticker"}]}]})");
+  f.boot();
+  f.frames(2);
+  EXPECT_TRUE(f.recorder.has("error scene \"pond\": object \"Clock\" has no Seeker"));
+  EXPECT_FALSE(f.engine->halted());
+}
+
 // Another fault than a missing part is a broken script: it still stops the run.
 class Breaker : public ScriptOf<Breaker> {
  public:
