@@ -16,6 +16,7 @@
 #include "platform/backend/web/local_storage_medium.h"
 #include "platform/backend/web/web_art.h"
 #include "platform/backend/web/web_page.h"
+#include "platform/live_buttons.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
 #include "platform/session.h"
@@ -159,9 +160,10 @@ class WebGame {
     draw(*session_);
     if (renderer_.held()) return;
     if (frames_++ == 0) tellPage("firstFrame", std::to_string(gloop::WebPage::now() * 1000.0));
-    // The menu shows all its own art: the page fetches the rest only now, so it
-    // never competes with the menu's.
-    if (!interactive_ && (renderer_.warmed() || renderer_.ready(engine.sceneName()))) {
+    // The first frame the player can tap a button in, with all of the menu's own art
+    // shown: the page fetches the rest only now, so it never competes with the menu's.
+    if (!interactive_ && (renderer_.warmed() || renderer_.ready(engine.sceneName())) &&
+        gloop::showsLiveButton(engine, renderer_.camera().halfWidth(), renderer_.camera().halfHeight())) {
       interactive_ = true;
       tellPage("interactive", std::to_string(gloop::WebPage::now() * 1000.0));
     }

@@ -86,6 +86,8 @@ class Engine {
   // The same into `out`, reusing its memory (what a frame uses, so it allocates nothing).
   void collectObjects(std::vector<GameObject*>& out) const;
   GameObject& create(std::string name, GameObject* parent = nullptr);
+  // The object a press at `world` would reach (the one that takes it), or null.
+  GameObject* pick(Vec2 world) const;
   // Keeps an object across scene loads; returns false, and destroys the object,
   // when a keeper of that kind is already live (the second copy removes itself).
   bool keepOnce(GameObject& obj, std::string_view kind);
@@ -170,7 +172,6 @@ class Engine {
   bool enterScene(const std::string& name);
   void endScene();
   void adopt(GameObject& o);
-  GameObject* pick(Vec2 world) const;
   void fail(const std::string& text);
   void fault(const std::string& what);
 

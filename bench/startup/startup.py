@@ -103,7 +103,7 @@ def main():
         shutil.rmtree(store, ignore_errors=True)
 
     if args.page:
-        sys.exit(subprocess.call(["node", os.path.join(HERE, "page_startup.mjs"), args.page, str(args.runs)],
+        sys.exit(subprocess.call(["node", os.path.join(HERE, "page_startup.mjs"), os.path.abspath(args.page), str(args.runs)],
                                  cwd=os.path.join(ROOT, "tests", "browser")))
 
 

@@ -58,6 +58,15 @@ await test("the page draws the main menu", async (page) => {
   assert.deepEqual(canvas, [1280 * canvas[2], 720 * canvas[2], canvas[2]], "canvas fills the page at devicePixelRatio");
 });
 
+await test("the page tells when the menu first takes a tap, at or after its first frame", async (page) => {
+  await page.goto(origin);
+  await firstFrame(page);
+  await page.waitForFunction(() => window.gloop.interactiveMs, null, { timeout: 30000 });
+  const { firstFrameMs, interactiveMs, scene } = await page.evaluate(() => window.gloop);
+  assert.ok(interactiveMs >= firstFrameMs, `interactive at ${interactiveMs} ms, before the first frame at ${firstFrameMs}`);
+  assert.equal(scene, "mainmenu");
+});
+
 await test("a scenario in the URL runs and hands over its shots", async (page) => {
   await page.goto(origin + "?scenario=menu_shot");
   await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
