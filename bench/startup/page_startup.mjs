@@ -227,6 +227,10 @@ async function visit(url, { throttle = 1, textures = false } = {}) {
   return { context, page, errors, origin, firstFrame: await page.evaluate(() => window.gloop.firstFrameMs) };
 }
 
+// What the worker should hold for offline play: every file of the site but the build stamp and itself.
+const siteFiles = fs.readdirSync(site, { recursive: true, withFileTypes: true })
+  .filter((d) => d.isFile() && d.name !== "build.txt" && d.name !== "sw.js")
+  .map((d) => "/" + path.relative(site, path.join(d.path ?? d.parentPath, d.name)).split(path.sep).join("/"));
 const sum = (entries, key) => entries.reduce((n, e) => n + e[key], 0);
 
 // The game's first visit: first frame, interactive, and the bytes before and in all.
@@ -251,6 +255,12 @@ async function gameRun(throttle) {
     await page.waitForTimeout(250);
   }
   const all = log.slice();
+  const cached = await page.evaluate(async () => {
+    const paths = [];
+    for (const name of await caches.keys())
+      for (const request of await (await caches.open(name)).keys()) paths.push(new URL(request.url).pathname);
+    return paths;
+  }).catch(() => []);
   await v.context.close();
   if (v.errors.length) throw new Error("errors on the page: " + v.errors.join("; "));
   return { firstFrame: v.firstFrame, interactive,
@@ -259,7 +269,7 @@ async function gameRun(throttle) {
     interactiveWire: interactive === null ? null : sum(beforeInteractive, "wire"),
     allRaw: sum(all, "raw"), allWire: sum(all, "wire"), workerRaw: sum(all.filter((e) => e.worker), "raw"),
     workerWire: sum(all.filter((e) => e.worker), "wire"),
-    responses: all.length, files: all };
+    responses: all.length, files: all, uncached: siteFiles.filter((f) => !cached.includes(f)) };
 }
 
 async function floorRun(throttle) {
@@ -298,6 +308,7 @@ if (!scenesOnly) {
 const scenario = (text) => origin + "?scenario_text=" + encodeURIComponent(text);
 const cases = [
   ["mainmenu", origin, 4],
+  ["mainmenu-second-visit", scenario("store PRIVACY 1\nstore ConsentSet 1\nstart mainmenu\nwait 1.6\n"), 4],
   ["selection", scenario("store level 4\nstart selection\nwait 1.6\n"), 4],
   ["selection-to-detergentslim", scenario("store level 4\nstart selection\nwait 1.6\ntap Detergent\n"), 8],
   ...["floorslim", "coconutslim", "coconutfreezing", "clearglue", "detergentslim", "mixing", "moulding",
@@ -362,6 +373,9 @@ if (!scenesOnly) {
   dl("in all (worker active, then 3 s quiet)", all.map((g) => g.allRaw), total,
     `≤ 2 MB gzip: ${verdict(Math.max(...total) <= 2e6)}`);
   dl("of that, fetched by the service worker", all.map((g) => g.workerRaw), all.map((g) => g.workerWire), "");
+  const uncached = all[all.length - 1].uncached;
+  console.log(`\nthe service worker's caches at the end of the last run lack ${uncached.length} of the site's ` +
+    `${siteFiles.length} files${uncached.length ? ": " + uncached.join(", ") : ""}`);
   console.log("\nresponses of the last run:");
   for (const f of all[all.length - 1].files)
     console.log(`  ${f.worker ? "worker" : "page  "} ${f.status} ${f.path} ${f.raw} raw, ${f.wire} on the wire`);
