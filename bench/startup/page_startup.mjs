@@ -71,7 +71,7 @@ requestAnimationFrame(() => {
 
 // --- The server: every response logged with its bytes and when it finished. ---
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-  ".json": "application/json", ".webmanifest": "application/manifest+json", ".png": "image/png",
+  ".json": "application/json", ".webmanifest": "application/manifest+json", ".png": "image/png", ".webp": "image/webp",
   ".data": "application/octet-stream", ".txt": "text/plain" };
 const files = new Map();
 function load(file) {
