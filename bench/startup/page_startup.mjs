@@ -202,8 +202,7 @@ function textureCounter() {
       return original.deleteTexture.apply(this, arguments);
     };
   }
-  window.gloopTextureBytes = () => ({ bytes: total,
-    textures: [...perTexture.values()].filter((levels) => [...levels.values()].some((b) => b > 0)).length });
+  window.gloopTextureBytes = () => ({ bytes: total });
 }
 
 // --- One visit. ---
@@ -380,7 +379,6 @@ if (!scenesOnly) {
   for (const f of all[all.length - 1].files)
     console.log(`  ${f.worker ? "worker" : "page  "} ${f.status} ${f.path} ${f.raw} raw, ${f.wire} on the wire`);
 }
-console.log("\n| scene (steady state, played live after its scenario) | texture memory, MiB | textures | ≤ 32 MiB |");
-console.log("|---|---|---|---|");
-for (const [scene, s] of perScene)
-  console.log(`| ${scene} | ${mib(s.bytes)} | ${s.textures} | ${verdict(s.bytes <= 32 * 1048576)} |`);
+console.log("\n| scene (steady state, played live after its scenario) | texture memory, MiB | ≤ 32 MiB |");
+console.log("|---|---|---|");
+for (const [scene, s] of perScene) console.log(`| ${scene} | ${mib(s.bytes)} | ${verdict(s.bytes <= 32 * 1048576)} |`);
