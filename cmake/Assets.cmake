@@ -37,6 +37,9 @@ option(GLOOP_ATLAS_PREMULTIPLIED "PNG atlas pages with premultiplied colour (the
 set(GLOOP_ATLAS_WEB_FORMAT png CACHE STRING "What the page's atlas pages ship as: png or webp")
 set_property(CACHE GLOOP_ATLAS_WEB_FORMAT PROPERTY STRINGS png webp)
 set(GLOOP_ATLAS_WEBP_QUALITY 100 CACHE STRING "WebP quality of the page's atlas pages (100: lossless only)")
+# Each page also as DXT5, which the page uploads where the browser has S3TC
+# textures: a quarter of the texture memory, but another 1 MB gzip in the site.
+option(GLOOP_ATLAS_WEB_S3TC "The page's atlas pages also as S3TC (DXT5) textures" OFF)
 
 # Names become file names and JSON keys, so they stay plain.
 set(GLOOP_ASSET_NAME_REGEX "^[A-Za-z0-9_.-]+$")
@@ -176,6 +179,9 @@ function(gloop_add_assets)
   set(premultiplied "")
   if(GLOOP_ATLAS_PREMULTIPLIED AND GLOOP_ATLAS_FORMAT STREQUAL "png")
     set(premultiplied --premultiplied)
+  endif()
+  if(EMSCRIPTEN AND GLOOP_ATLAS_WEB_S3TC)
+    list(APPEND premultiplied --s3tc)
   endif()
   set(optimise "")
   if(gloop_webp)

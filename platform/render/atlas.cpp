@@ -57,12 +57,21 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
     if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
       throw std::runtime_error(where + ": \"file\" must be a text");
     AtlasPage page{p["file"].get<std::string>(), intField(p, "w", where), intField(p, "h", where),
-                   premultiplied};
+                   premultiplied, ""};
+    if (p.contains("s3tc")) {
+      if (!p["s3tc"].is_string() || p["s3tc"].get<std::string>().empty())
+        throw std::runtime_error(where + ": \"s3tc\" must be a file name");
+      page.s3tc = p["s3tc"].get<std::string>();
+    }
     if (page.w <= 0 || page.h <= 0) throw std::runtime_error(where + ": size must be positive");
     // Page files sit beside atlas.json; a name that could leave that folder is refused.
-    if (page.file.empty() || page.file.find('/') != std::string::npos ||
-        page.file.find('\\') != std::string::npos || page.file[0] == '.')
+    auto badName = [](const std::string& f) {
+      return f.find('/') != std::string::npos || f.find('\\') != std::string::npos || f[0] == '.';
+    };
+    if (page.file.empty() || badName(page.file))
       throw std::runtime_error(where + ": bad file name \"" + page.file + "\"");
+    if (!page.s3tc.empty() && badName(page.s3tc))
+      throw std::runtime_error(where + ": bad file name \"" + page.s3tc + "\"");
     atlas.addPage(std::move(page));
   }
   for (const auto& [name, img] : doc["images"].items()) {

@@ -27,6 +27,7 @@ struct AtlasPage {
   std::string file;
   int w = 0, h = 0;
   bool premultiplied = false;  // the file's colour is premultiplied already
+  std::string s3tc = {};       // the same page as a DXT5 texture (the page's), if there is one
 };
 
 class Atlas {

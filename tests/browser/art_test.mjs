@@ -21,6 +21,9 @@ const assets = path.join(site, "..", "assets");
 const atlas = JSON.parse(fs.readFileSync(path.join(assets, "atlas.json"), "utf8"));
 const build = JSON.parse(fs.readFileSync(path.join(assets, "scenes", "build.json"), "utf8"));
 const pagesOf = (scene) => [...new Set([...(atlas.scenes[scene] ?? []), ...(atlas.always ?? [])])];
+// A page's files: as an image, and as a compressed texture where the build made one.
+const filesOf = (k) => [atlas.pages[k].file, atlas.pages[k].s3tc].filter(Boolean);
+const pageOfFile = new Map(atlas.pages.flatMap((p, k) => filesOf(k).map((f) => [f, k])));
 const bytesOf = (pages) => pages.reduce((s, k) => s + atlas.pages[k].w * atlas.pages[k].h * 4, 0);
 
 // No service worker: its cache would answer the art before the routes below see it.
@@ -67,7 +70,7 @@ function countTextures() {
   window.gloopArtAsked = [];
   const fetchOriginal = window.fetch;
   window.fetch = function (url, ...rest) {
-    if (/art\/[^/]*\.(png|webp)/.test(String(url))) window.gloopArtAsked.push([String(url).replace(/^.*art\//, ""), performance.now()]);
+    if (/art\/[^/]*\.(png|webp|dxt5)/.test(String(url))) window.gloopArtAsked.push([String(url).replace(/^.*art\//, ""), performance.now()]);
     return fetchOriginal.call(this, url, ...rest);
   };
 }
@@ -80,16 +83,20 @@ await test("the menu's first frame waits only for the art it draws; the rest com
   await firstFrame(page);
   const first = await page.evaluate(() =>
     window.gloopArtAsked.filter(([, t]) => t <= window.gloop.firstFrameMs).map(([f]) => f));
-  const menu = new Set(atlas.scenes.mainmenu.map((k) => atlas.pages[k].file));
+  const menu = new Set(atlas.scenes.mainmenu.flatMap(filesOf));
   assert.ok(first.length > 0, "the menu drew without fetching any art");
   assert.deepEqual(first.filter((f) => !menu.has(f)), [], "the first frame waited for art the menu does not own");
   await page.waitForTimeout(1500);
   const img = decodePng(await page.screenshot({ path: path.join(shots, "art-menu.png") }));
   assert.ok(colourCount(img) > 40, "the menu looks blank");
   // Once the menu is up every other page downloads in the background, one at a time.
-  await page.waitForFunction((n) => new Set(window.gloopArtAsked.map(([f]) => f)).size === n, atlas.pages.length,
-    { timeout: 30000 }).catch(async () => assert.fail("not every page was fetched: " +
-      JSON.stringify(await page.evaluate(() => window.gloopArtAsked))));
+  const fetchedPages = async () => new Set((await page.evaluate(() => window.gloopArtAsked.map(([f]) => f)))
+    .map((f) => pageOfFile.get(f))).size;
+  for (let waited = 0; (await fetchedPages()) < atlas.pages.length; waited += 250) {
+    if (waited > 30000) assert.fail("not every page was fetched: " +
+      JSON.stringify(await page.evaluate(() => window.gloopArtAsked)));
+    await page.waitForTimeout(250);
+  }
   const bytes = await page.evaluate(() => window.gloopTextureBytes());
   console.log(`menu: ${MB(bytes)} of textures (its pages and "always": ${MB(bytesOf(pagesOf("mainmenu")))})`);
   assert.ok(bytes <= bytesOf(pagesOf("mainmenu")) + 1e5, `the menu holds ${MB(bytes)} of textures`);
@@ -117,7 +124,7 @@ await test("every scene draws with its art, and only its art stays on the GPU", 
 
 await test("a scene whose art is slow to come holds the frame before it", async (page) => {
   // The selection's own pages arrive 4 s late.
-  const own = new Set(atlas.scenes.selection.filter((k) => !atlas.scenes.mainmenu.includes(k)).map((k) => atlas.pages[k].file));
+  const own = new Set(atlas.scenes.selection.filter((k) => !atlas.scenes.mainmenu.includes(k)).flatMap(filesOf));
   let release;
   const gate = new Promise((r) => (release = r));
   await page.route("**/art/*", async (route) => {
@@ -147,12 +154,12 @@ await test("a scene whose art is slow to come holds the frame before it", async 
 });
 
 await test("an art page that cannot be fetched stops the game naming its file", async (page) => {
-  const missing = atlas.pages[atlas.scenes.mainmenu.at(-1)].file;
-  await page.route(`**/art/${missing}`, (route) => route.fulfill({ status: 404, body: "" }));
+  const files = filesOf(atlas.scenes.mainmenu.at(-1));
+  for (const f of files) await page.route(`**/art/${f}`, (route) => route.fulfill({ status: 404, body: "" }));
   await page.goto(origin);
   await page.waitForFunction(() => window.gloop.failure, null, { timeout: 30000 });
   const failure = await page.evaluate(() => window.gloop.failure);
-  assert.match(failure, new RegExp(`art/${missing.replace(".", "\\.")}`));
+  assert.ok(files.some((f) => failure.includes(`art/${f}`)), `the failure does not name the file: ${failure}`);
   assert.match(failure, /404/);
 });
 

@@ -141,5 +141,22 @@ TEST_F(PageScenes, AFailedFetchNamesTheFile) {
   EXPECT_FALSE(renderer.ready("a"));
 }
 
+// A page's compressed twin is read with it, and may not name a file outside the atlas's folder.
+TEST(PageAtlas, ReadsEachPagesCompressedTwinAndRefusesOneOutsideItsFolder) {
+  Atlas a = Atlas::parse(R"({"premultiplied": true, "images": {},
+      "pages": [{"file": "atlas.webp", "s3tc": "atlas.dxt5", "w": 8, "h": 8}, {"file": "atlas1.webp", "w": 8, "h": 8}]})",
+                         "atlas.json");
+  EXPECT_EQ(a.pages()[0].s3tc, "atlas.dxt5");
+  EXPECT_EQ(a.pages()[1].s3tc, "");
+  EXPECT_TRUE(a.pages()[1].premultiplied);
+  for (const char* bad : {R"("../x.dxt5")", R"("")", "4"})
+    EXPECT_THROW(
+        Atlas::parse(std::string(R"({"images": {}, "pages": [{"file": "a.webp", "w": 8, "h": 8, "s3tc": )") +
+                         bad + "}]}",
+                     "atlas.json"),
+        std::runtime_error)
+        << bad;
+}
+
 }  // namespace
 }  // namespace gloop

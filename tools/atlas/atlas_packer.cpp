@@ -10,6 +10,7 @@
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 
+#include "tools/atlas/dxt_page.h"
 #include "tools/atlas/lz4_page.h"
 #include "tools/atlas/rgba_image.h"
 
@@ -195,6 +196,11 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
     else
       writePng(options.outDir / file, pages[k]);
     json["pages"].push_back({{"file", file}, {"w", pages[k].width}, {"h", pages[k].height}});
+    if (options.s3tc) {
+      const std::string dxt = pageFileName(static_cast<int>(k), "dxt5");
+      writeDxt5Page(options.outDir / dxt, pages[k]);
+      json["pages"].back()["s3tc"] = dxt;
+    }
     if (!pageGroup[k].empty()) json["pages"].back()["group"] = pageGroup[k];
   }
   if (!options.groupScenes.empty()) {
@@ -214,8 +220,10 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
   }
   // Pages left from an earlier, larger atlas, or in the other format, would be
   // loaded by nobody but would still be shipped.
-  for (const std::string format : {"png", "lz4"})
-    for (int k = format == options.pageFormat ? static_cast<int>(pages.size()) : 0;
+  for (const std::string format : {"png", "lz4", "dxt5"})
+    for (int k = format == options.pageFormat || (format == "dxt5" && options.s3tc)
+                     ? static_cast<int>(pages.size())
+                     : 0;
          std::filesystem::exists(options.outDir / pageFileName(k, format)); ++k)
       std::filesystem::remove(options.outDir / pageFileName(k, format));
 

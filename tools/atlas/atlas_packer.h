@@ -36,6 +36,8 @@ struct AtlasOptions {
   std::string pageFormat = "png";
   // PNG pages with premultiplied colour ("premultiplied": true in atlas.json).
   bool premultiplied = false;
+  // Each page also as DXT5 (atlasN.dxt5, named by the page's "s3tc" in atlas.json).
+  bool s3tc = false;
   // The scenes that show each group's images; a group not named here (or with
   // no scenes) is needed always. Empty: no "scenes" in atlas.json, every page always.
   std::map<std::string, std::set<std::string>> groupScenes;

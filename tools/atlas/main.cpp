@@ -1,7 +1,7 @@
 // gloop-atlas: packs the rasterised art into atlas pages and atlas.json.
 //
 //   gloop-atlas --list FILE --out DIR [--ppu 100] [--scale 1] [--padding 2] [--max-page 4096]
-//               [--scenes DIR] [--format png|lz4] [--premultiplied]
+//               [--scenes DIR] [--format png|lz4] [--premultiplied] [--s3tc]
 //
 // With --scenes (the authored scenes and their build.json), the art is grouped
 // by the scenes that show it and by its folder, each group on pages of its own,
@@ -9,7 +9,8 @@
 // the process scene keeps) is needed always.
 //
 // --premultiplied writes PNG pages with their colour premultiplied (the page's:
-// the browser uploads them as they are, with nothing to convert).
+// the browser uploads them as they are, with nothing to convert). --s3tc writes
+// each page as DXT5 too, for browsers with compressed textures.
 //
 // Each line of the list is NAME<TAB>PNG<TAB>SVG: the image's name, its raster
 // (made at ppu x scale pixels per world unit) and the SVG it came from, whose
@@ -41,6 +42,7 @@ struct Args {
   std::string scenes;
   std::string format = "png";
   bool premultiplied = false;
+  bool s3tc = false;
 };
 
 template <typename T>
@@ -58,8 +60,8 @@ Args parseArgs(int argc, char** argv) {
   std::map<std::string, std::string> values;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
-    if (flag == "--premultiplied") {
-      args.premultiplied = true;
+    if (flag == "--premultiplied" || flag == "--s3tc") {
+      (flag == "--s3tc" ? args.s3tc : args.premultiplied) = true;
       continue;
     }
     if (flag != "--list" && flag != "--out" && flag != "--ppu" && flag != "--scale" && flag != "--padding" &&
@@ -197,6 +199,7 @@ int main(int argc, char** argv) {
     options.outDir = args.out;
     options.pageFormat = args.format;
     options.premultiplied = args.premultiplied;
+    options.s3tc = args.s3tc;
     const auto json = gloop::atlas::buildAtlas(inputs, options);
     std::cout << "gloop-atlas: " << inputs.size() << " images on " << json["pages"].size() << " page(s)\n";
     return 0;

@@ -5,6 +5,7 @@
 Module["gloopArt"] = (function () {
   var pages = [];
   var keep = false;
+  var s3tc = null;  // the extension, when the pages come as DXT5 textures
   var early = {};
 
   function get(url) {
@@ -34,7 +35,20 @@ Module["gloopArt"] = (function () {
     return p.download;
   }
 
+  // "GDX5", width, height (32-bit little-endian), DXT5 blocks: see tools/atlas/dxt_page.h.
+  function compressed(blob) {
+    return blob.arrayBuffer().then(function (buffer) {
+      var head = new DataView(buffer);
+      if (buffer.byteLength < 12 || head.getUint32(0, true) !== 0x35584447)
+        throw new Error("not a DXT5 page");
+      var w = head.getUint32(4, true), h = head.getUint32(8, true);
+      if (buffer.byteLength !== 12 + w * h) throw new Error("its blocks do not fill " + w + "x" + h + " pixels");
+      return { width: w, height: h, blocks: new Uint8Array(buffer, 12) };
+    });
+  }
+
   function decode(blob) {
+    if (s3tc) return compressed(blob);
     if (typeof createImageBitmap === "function")
       return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
     return new Promise(function (resolve, reject) {
@@ -50,10 +64,16 @@ Module["gloopArt"] = (function () {
   }
 
   return {
-    setup: function (urls, keepDecoded) {
-      pages = urls.map(function (url) { return { url: url, state: 0, generation: 0 }; });
+    // Where the build made DXT5 pages and the browser takes them, those are used
+    // (?textures=rgba keeps to the others).
+    setup: function (urls, keepDecoded, compressedUrls) {
+      s3tc = null;
+      if (compressedUrls.every(function (u) { return u; }) && !/[?&]textures=rgba\b/.test(location.search))
+        s3tc = GLctx.getExtension("WEBGL_compressed_texture_s3tc");
+      pages = urls.map(function (url, k) { return { url: s3tc ? compressedUrls[k] : url, state: 0, generation: 0 }; });
       keep = keepDecoded;
     },
+    compressed: function () { return s3tc ? 1 : 0; },
     // 0: not asked for or on its way, 1: decoded, 2: failed (see error).
     fetch: function (k) {
       var p = pages[k];
@@ -87,16 +107,24 @@ Module["gloopArt"] = (function () {
     // The file holds premultiplied colour: uploaded as it is, no conversion.
     upload: function (k, name) {
       var p = pages[k], gl = GLctx;
+      var image = p.image, bytes = image.width * image.height * 4;
       gl.bindTexture(gl.TEXTURE_2D, GL.textures[name]);
-      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, p.image);
-      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.BROWSER_DEFAULT_WEBGL);
+      if (image.blocks) {
+        gl.compressedTexImage2D(gl.TEXTURE_2D, 0, s3tc.COMPRESSED_RGBA_S3TC_DXT5_EXT, image.width, image.height, 0,
+                                image.blocks);
+        bytes = image.blocks.byteLength;
+      } else {
+        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+        gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);
+        gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.BROWSER_DEFAULT_WEBGL);
+      }
       if (!keep) {
         close(p.image);
         p.image = null;
         p.state = 0;
       }
+      return bytes;
     },
     forget: function (k) {
       var p = pages[k];

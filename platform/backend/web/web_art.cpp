@@ -13,10 +13,17 @@ namespace gloop {
 
 WebArt::WebArt(const GlGpu& gpu, std::string base, const std::vector<AtlasPage>& pages, bool keepDecoded)
     : gpu_(gpu), pages_(pages) {
-  std::string urls;
-  for (const AtlasPage& p : pages_) urls += (urls.empty() ? "" : "\n") + base + p.file;
-  EM_ASM({ Module.gloopArt.setup(UTF8ToString($0).split("\n"), $1 != 0); }, urls.c_str(),
-         keepDecoded ? 1 : 0);
+  std::string urls, compressed;
+  for (const AtlasPage& p : pages_) {
+    urls += (urls.empty() ? "" : "\n") + base + p.file;
+    compressed += (compressed.empty() ? "" : "\n") + (p.s3tc.empty() ? std::string("-") : base + p.s3tc);
+  }
+  EM_ASM(
+      {
+        var compressed = UTF8ToString($2).split("\n").map(function(u) { return u == "-" ? "" : u; });
+        Module.gloopArt.setup(UTF8ToString($0).split("\n"), $1 != 0, compressed);
+      },
+      urls.c_str(), keepDecoded ? 1 : 0, compressed.c_str());
 }
 
 void WebArt::fetch(int page) {
@@ -42,8 +49,8 @@ std::size_t WebArt::upload(int page, int texture) {
   if (w != p.w || h != p.h)
     throw std::runtime_error("the art page " + p.file + " is " + std::to_string(w) + "x" + std::to_string(h) +
                              " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
-  EM_ASM({ Module.gloopArt.upload($0, $1); }, page, gpu_.glName(texture));
-  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  return static_cast<std::size_t>(
+      EM_ASM_INT({ return Module.gloopArt.upload($0, $1); }, page, gpu_.glName(texture)));
 }
 
 void WebArt::forget(int page) {

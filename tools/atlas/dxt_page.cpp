@@ -1,0 +1,50 @@
+#include "tools/atlas/dxt_page.h"
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#define STB_DXT_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_dxt.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace gloop::atlas {
+
+void writeDxt5Page(const std::filesystem::path& path, const RgbaImage& image) {
+  if (image.width % 4 != 0 || image.height % 4 != 0)
+    throw std::runtime_error(path.string() + ": a DXT5 page's sides must be multiples of 4, not " +
+                             std::to_string(image.width) + "x" + std::to_string(image.height));
+  const RgbaImage pre = premultiplied(image);
+  std::vector<unsigned char> blocks;
+  blocks.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  unsigned char in[64], out[16];
+  for (int by = 0; by < image.height; by += 4)
+    for (int bx = 0; bx < image.width; bx += 4) {
+      for (int y = 0; y < 4; ++y) std::memcpy(in + y * 16, pre.at(bx, by + y), 16);
+      stb_compress_dxt_block(out, in, 1, STB_DXT_HIGHQUAL);
+      blocks.insert(blocks.end(), out, out + 16);
+    }
+  std::ofstream file(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+                       static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
+    file.write(b, 4);
+  };
+  file.write("GDX5", 4);
+  u32(static_cast<std::uint32_t>(image.width));
+  u32(static_cast<std::uint32_t>(image.height));
+  file.write(reinterpret_cast<const char*>(blocks.data()), static_cast<std::streamsize>(blocks.size()));
+  if (!file) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+}  // namespace gloop::atlas
