@@ -268,7 +268,7 @@ async function gameRun(throttle) {
     interactiveWire: interactive === null ? null : sum(beforeInteractive, "wire"),
     allRaw: sum(all, "raw"), allWire: sum(all, "wire"), workerRaw: sum(all.filter((e) => e.worker), "raw"),
     workerWire: sum(all.filter((e) => e.worker), "wire"),
-    responses: all.length, files: all, uncached: siteFiles.filter((f) => !cached.includes(f)) };
+    responses: all.length, files: all.map((e) => ({ ...e, ms: e.at - v.origin })), uncached: siteFiles.filter((f) => !cached.includes(f)) };
 }
 
 async function floorRun(throttle) {
@@ -372,12 +372,15 @@ if (!scenesOnly) {
   dl("in all (worker active, then 3 s quiet)", all.map((g) => g.allRaw), total,
     `≤ 2 MB gzip: ${verdict(Math.max(...total) <= 2e6)}`);
   dl("of that, fetched by the service worker", all.map((g) => g.workerRaw), all.map((g) => g.workerWire), "");
-  const uncached = all[all.length - 1].uncached;
-  console.log(`\nthe service worker's caches at the end of the last run lack ${uncached.length} of the site's ` +
+  const phoneRun = timed[4].game[timed[4].game.length - 1];
+  const uncached = phoneRun.uncached;
+  console.log(`\nthe service worker's caches at the end of the last run at 4× lack ${uncached.length} of the site's ` +
     `${siteFiles.length} files${uncached.length ? ": " + uncached.join(", ") : ""}`);
-  console.log("\nresponses of the last run:");
-  for (const f of all[all.length - 1].files)
-    console.log(`  ${f.worker ? "worker" : "page  "} ${f.status} ${f.path} ${f.raw} raw, ${f.wire} on the wire`);
+  console.log(`\nresponses of the last run at 4× (first frame at ${ms(phoneRun.firstFrame)} ms, interactive at ` +
+    `${phoneRun.interactive === null ? "—" : ms(phoneRun.interactive)} ms), finished at ms from navigation start:`);
+  for (const f of phoneRun.files)
+    console.log(`  ${String(Math.round(f.ms)).padStart(6)} ${f.worker ? "worker" : "page  "} ${f.status} ${f.path} ` +
+      `${f.raw} raw, ${f.wire} on the wire`);
 }
 console.log("\n| scene (steady state, played live after its scenario) | texture memory, MiB | ≤ 32 MiB |");
 console.log("|---|---|---|");
