@@ -1,6 +1,7 @@
 #pragma once
 // The frame's quads in one vertex array, cut into runs that share a texture:
 // one run is one draw call.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,26 @@ class QuadBatch {
       runs_.push_back({texture, static_cast<std::uint32_t>(vertices_.size() / 4), 0});
     vertices_.insert(vertices_.end(), corners, corners + 4);
     ++runs_.back().count;
+  }
+  // Drops the quads for which `drop(corners)` is true, the rest keeping their
+  // order (runs that then meet with one texture become one). Keeps its buffers.
+  template <typename Drop>
+  void dropQuads(Drop drop) {
+    std::size_t quadOut = 0, runOut = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+      const QuadRun run = runs_[r];
+      for (std::uint32_t q = run.first; q < run.first + run.count; ++q) {
+        const Vertex* corners = &vertices_[static_cast<std::size_t>(q) * 4];
+        if (drop(corners)) continue;
+        if (runOut == 0 || runs_[runOut - 1].texture != run.texture)
+          runs_[runOut++] = {run.texture, static_cast<std::uint32_t>(quadOut), 0};
+        ++runs_[runOut - 1].count;
+        std::copy(corners, corners + 4, &vertices_[quadOut * 4]);
+        ++quadOut;
+      }
+    }
+    runs_.resize(runOut);
+    vertices_.resize(quadOut * 4);
   }
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<QuadRun>& runs() const { return runs_; }

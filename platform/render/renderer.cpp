@@ -143,6 +143,16 @@ void Renderer::build(const Engine& engine, const AdsSdk* ads) {
   background_ = engine.background();
   engine.collectObjects(objects_);
   drawList_.build(objects_, world_);
+  // What lies wholly beyond the view covers no pixel: it is not drawn, and its art
+  // need not be loaded for it (a dialog waiting off screen on the first frame).
+  const auto hw = static_cast<float>(camera_.halfWidth()), hh = static_cast<float>(camera_.halfHeight());
+  world_.dropQuads([hw, hh](const Vertex* c) {
+    auto beyond = [&](auto side) { return side(c[0]) && side(c[1]) && side(c[2]) && side(c[3]); };
+    return beyond([hw](const Vertex& v) { return v.x >= hw; }) ||
+           beyond([hw](const Vertex& v) { return v.x <= -hw; }) ||
+           beyond([hh](const Vertex& v) { return v.y >= hh; }) ||
+           beyond([hh](const Vertex& v) { return v.y <= -hh; });
+  });
   screen_.clear();
   if (ads) {
     int w = camera_.screenWidth(), h = camera_.screenHeight();
