@@ -197,9 +197,13 @@ WavSound decodeVorbis(std::span<const std::uint8_t> bytes, const std::string& na
     const int frames = stb_vorbis_get_samples_float_interleaved(v.get(), info.channels, block.data(),
                                                                 static_cast<int>(block.size()));
     if (frames <= 0) break;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(frames * info.channels); ++i) {
+    const std::size_t n = static_cast<std::size_t>(frames * info.channels);
+    const std::size_t at = out.samples.size();
+    out.samples.resize(at + n);
+    std::int16_t* dst = out.samples.data() + at;
+    for (std::size_t i = 0; i < n; ++i) {
       const double scaled = std::clamp(static_cast<double>(block[i]) * 32768.0, -32768.0, 32767.0);
-      out.samples.push_back(scaled == scaled ? static_cast<std::int16_t>(std::nearbyint(scaled)) : 0);
+      dst[i] = scaled == scaled ? static_cast<std::int16_t>(std::nearbyint(scaled)) : 0;
     }
     if (out.samples.size() > kMaxFrames * static_cast<std::size_t>(info.channels))
       fail("longer than " + std::to_string(kMaxFrames / 48000 / 60) + " minutes (a damaged stream)");
@@ -212,11 +216,7 @@ WavSound decodeVorbis(std::span<const std::uint8_t> bytes, const std::string& na
 }
 
 WavSound loadVorbis(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path.string() + ": cannot open sound file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(path.string() + ": cannot read sound file");
-  return decodeVorbis(bytes, path.string());
+  return decodeVorbis(readSoundFile(path), path.string());
 }
 
 }  // namespace gloop

@@ -103,12 +103,17 @@ WavSound decodeWav(std::span<const std::uint8_t> bytes, const std::string& name)
   return out;
 }
 
-WavSound loadWav(const std::filesystem::path& path) {
+std::vector<std::uint8_t> readSoundFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path.string() + ": cannot open sound file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
   if (in.bad()) throw std::runtime_error(path.string() + ": cannot read sound file");
-  return decodeWav(bytes, path.string());
+  return bytes;
 }
+
+WavSound loadWav(const std::filesystem::path& path) { return decodeWav(readSoundFile(path), path.string()); }
 
 }  // namespace gloop

@@ -26,5 +26,8 @@ inline constexpr std::uint32_t kMaxSampleRate = 768000;
 // `name` is only used in error messages.
 WavSound decodeWav(std::span<const std::uint8_t> bytes, const std::string& name);
 WavSound loadWav(const std::filesystem::path& path);
+// A sound file's bytes in one read (byte by byte through a stream buffer is
+// slow on the page, where the music is read before the first frame).
+std::vector<std::uint8_t> readSoundFile(const std::filesystem::path& path);
 
 }  // namespace gloop
