@@ -3,12 +3,14 @@
 // left, what any scene may draw waits off the GPU until drawn, and a failed
 // fetch stops the frame with the file's name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 #include "platform/render/renderer.h"
 #include "tests/support/engine_fixture.h"
@@ -53,7 +55,11 @@ struct PageScenes : ::testing::Test {
   CountingGpu gpu;
   FakeFetcher fetcher;
   Renderer renderer{gpu};
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "page_fetch_atlas";
+  // Each case its own folder: ctest runs the cases side by side.
+  std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) /
+      ("page_fetch_atlas_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+       "_" + std::to_string(::getpid()));
 
   void SetUp() override {
     std::filesystem::create_directories(dir);
@@ -69,6 +75,10 @@ struct PageScenes : ::testing::Test {
     fx.boot();
     renderer.resize(160, 90);
     renderer.loadAtlas(dir.string(), fetcher);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
   void frame() {
     fx.frames(1);
