@@ -6,6 +6,6 @@ function(gloop_node_program target)
       -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
       # Compiled at once: the async path fetches the .wasm, which fails on node 18 and later.
       -sWASM_ASYNC_COMPILATION=0
-      -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -fexceptions)
+      -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -fwasm-exceptions)
   endif()
 endfunction()

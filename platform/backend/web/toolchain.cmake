@@ -23,6 +23,8 @@ endforeach()
 set(NLOHMANN_JSON_INCLUDE ${_gloop_links} CACHE PATH "nlohmann-json through the link folder" FORCE)
 set(GLOOP_STB_INCLUDE ${_gloop_links} CACHE PATH "stb through the link folder" FORCE)
 
-# The engine reports broken scenes and assets with exceptions: catching them must work.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# The engine reports broken scenes and assets with exceptions: catching them must
+# work. Native wasm exceptions, not the emulated ones, whose JavaScript trampolines
+# around every call that may throw took a third of the page's start.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
