@@ -29,6 +29,7 @@ import zlib from "node:zlib";
 // playwright-core comes from the browser tests' install (tests/browser/run.sh).
 const require = createRequire(new URL("../../tests/browser/package.json", import.meta.url));
 const { chromium } = require("playwright-core");
+const { chromiumPath, types } = await import(new URL("../../tests/browser/harness.mjs", import.meta.url));
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const args = process.argv.slice(2);
@@ -70,9 +71,6 @@ requestAnimationFrame(() => {
 `;
 
 // --- The server: every response logged with its bytes and when it finished. ---
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-  ".json": "application/json", ".webmanifest": "application/manifest+json", ".png": "image/png", ".webp": "image/webp",
-  ".data": "application/octet-stream", ".txt": "text/plain" };
 const files = new Map();
 function load(file) {
   if (!files.has(file)) {
@@ -113,14 +111,6 @@ const server = http.createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const origin = `http://localhost:${server.address().port}/`;
 
-function chromiumPath() {
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("chromium is not on PATH: apt-get install chromium");
-}
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
   args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
 

@@ -7,7 +7,7 @@ import http from "node:http";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
+export const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".json": "application/json", ".webmanifest": "application/manifest+json",
   ".css": "text/css", ".png": "image/png", ".data": "application/octet-stream", ".scenario": "text/plain",
   ".txt": "text/plain", ".webp": "image/webp" };
@@ -30,7 +30,7 @@ function serve(root, mounts) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-function chromiumPath() {
+export function chromiumPath() {
   for (const name of ["chromium", "chromium-browser"]) {
     try {
       return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
