@@ -244,14 +244,15 @@ await updated.test("a new build replaces the cache only once it holds every file
     { timeout: 90000 });
   assert.deepEqual(await cacheNames(page), [first]);
   // The new build takes over once no page of the old one is left (the browser
-  // notices a closed page a moment later: open a page until it has).
+  // notices a closed page a moment later, longer on a busy machine: open a page
+  // until it has, within the same bound as the other waits here).
   await page.close();
   let next;
-  for (let tries = 0; tries < 10; tries++) {
+  for (let tries = 0; tries < 180; tries++) {
     next = await context.newPage();
     await next.goto(updated.origin);
     await updated.firstFrame(next);
-    if ((await cacheNames(next)).includes("gloop-0000000000000002") || tries === 9) break;
+    if ((await cacheNames(next)).includes("gloop-0000000000000002") || tries === 179) break;
     await next.close();
     await new Promise((resolve) => setTimeout(resolve, 500));
   }
