@@ -153,29 +153,44 @@ constexpr std::size_t kMaxFrames = 10 * 60 * 48000;
 
 }  // namespace
 
-WavSound decodeVorbis(std::span<const std::uint8_t> bytes, const std::string& name) {
-  auto fail = [&](const std::string& what) {
+struct VorbisReader::State {
+  std::string name;
+  std::vector<char> arena;
+  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> v{nullptr, &stb_vorbis_close};
+  int channels = 0;
+  int sampleRate = 0;
+  std::size_t length = 0;
+  std::size_t done = 0;  // frames read since the start
+  std::vector<float> block;
+
+  [[noreturn]] void fail(const std::string& what) const {
     throw std::runtime_error(name + ": bad Ogg Vorbis file: " + what);
-  };
+  }
+};
+
+VorbisReader::VorbisReader(std::span<const std::uint8_t> bytes, std::string name)
+    : s_(std::make_unique<State>()) {
+  State& s = *s_;
+  s.name = std::move(name);
+  auto fail = [&](const std::string& what) { s.fail(what); };
   if (bytes.empty()) fail("empty file");
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail("too large");
   const std::vector<std::uint8_t> comments = checkPages(bytes, fail);
   checkComments(comments, fail);
 
   // Doubled until the setup fits; the comments always fit in the first.
-  std::vector<char> arena(kFirstArena + 8 * comments.size());
-  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> v(nullptr, &stb_vorbis_close);
+  s.arena.assign(kFirstArena + 8 * comments.size(), 0);
   for (;;) {
     int error = 0;
-    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-    v.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
-    if (v) break;
+    stb_vorbis_alloc alloc{s.arena.data(), static_cast<int>(s.arena.size())};
+    s.v.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
+    if (s.v) break;
     if (error != VORBIS_outofmem) fail(vorbisError(error));
-    if (arena.size() * 2 > kMaxArena)
+    if (s.arena.size() * 2 > kMaxArena)
       fail("its setup needs more than " + std::to_string(kMaxArena >> 20) + " MB (a damaged header)");
-    arena.assign(arena.size() * 2, 0);
+    s.arena.assign(s.arena.size() * 2, 0);
   }
-  const stb_vorbis_info info = stb_vorbis_get_info(v.get());
+  const stb_vorbis_info info = stb_vorbis_get_info(s.v.get());
   if (info.channels < 1 || info.channels > 2) {
     fail(std::to_string(info.channels) + " channels (only mono and stereo are read)");
   }
@@ -183,35 +198,73 @@ WavSound decodeVorbis(std::span<const std::uint8_t> bytes, const std::string& na
   if (info.sample_rate > kMaxSampleRate)
     fail("sample rate " + std::to_string(info.sample_rate) + " Hz (at most " +
          std::to_string(kMaxSampleRate) + " is read)");
-
-  WavSound out;
-  out.channels = info.channels;
-  out.sampleRate = static_cast<int>(info.sample_rate);
+  s.channels = info.channels;
+  s.sampleRate = static_cast<int>(info.sample_rate);
   // The last page's position gives the exact length, which keeps a loop seamless.
-  const std::size_t length = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(v.get()), kMaxFrames);
-  out.samples.reserve(length * static_cast<std::size_t>(info.channels));
-  // Floats, converted here: stb_vorbis' own 16-bit conversion overflows int on
-  // the wild samples of a damaged stream.
-  std::vector<float> block(4096 * static_cast<std::size_t>(info.channels));
-  for (;;) {
-    const int frames = stb_vorbis_get_samples_float_interleaved(v.get(), info.channels, block.data(),
-                                                                static_cast<int>(block.size()));
-    if (frames <= 0) break;
-    const std::size_t n = static_cast<std::size_t>(frames * info.channels);
-    const std::size_t at = out.samples.size();
-    out.samples.resize(at + n);
-    std::int16_t* dst = out.samples.data() + at;
+  s.length = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(s.v.get()), kMaxFrames);
+  s.block.resize(4096 * static_cast<std::size_t>(s.channels));
+}
+
+VorbisReader::~VorbisReader() = default;
+
+int VorbisReader::channels() const { return s_->channels; }
+int VorbisReader::sampleRate() const { return s_->sampleRate; }
+std::size_t VorbisReader::lengthFrames() const { return s_->length; }
+
+std::size_t VorbisReader::read(std::span<std::int16_t> out) {
+  State& s = *s_;
+  const auto channels = static_cast<std::size_t>(s.channels);
+  const std::size_t want = out.size() / channels;
+  std::size_t got = 0;
+  while (got < want) {
+    // Floats, converted here: stb_vorbis' own 16-bit conversion overflows int on
+    // the wild samples of a damaged stream.
+    const std::size_t ask = std::min(want - got, s.block.size() / channels);
+    const int frames = stb_vorbis_get_samples_float_interleaved(s.v.get(), s.channels, s.block.data(),
+                                                                static_cast<int>(ask * channels));
+    if (frames <= 0) {
+      if (const int e = stb_vorbis_get_error(s.v.get()); e != VORBIS__no_error && e != VORBIS_unexpected_eof)
+        s.fail(vorbisError(e));
+      if (s.done == 0) s.fail("no audio in the stream");
+      break;
+    }
+    const std::size_t n = static_cast<std::size_t>(frames) * channels;
+    std::int16_t* dst = out.data() + got * channels;
     for (std::size_t i = 0; i < n; ++i) {
-      const double scaled = std::clamp(static_cast<double>(block[i]) * 32768.0, -32768.0, 32767.0);
+      const double scaled = std::clamp(static_cast<double>(s.block[i]) * 32768.0, -32768.0, 32767.0);
       dst[i] = scaled == scaled ? static_cast<std::int16_t>(std::nearbyint(scaled)) : 0;
     }
-    if (out.samples.size() > kMaxFrames * static_cast<std::size_t>(info.channels))
-      fail("longer than " + std::to_string(kMaxFrames / 48000 / 60) + " minutes (a damaged stream)");
+    got += static_cast<std::size_t>(frames);
+    s.done += static_cast<std::size_t>(frames);
+    if (s.done > kMaxFrames)
+      s.fail("longer than " + std::to_string(kMaxFrames / 48000 / 60) + " minutes (a damaged stream)");
   }
-  if (const int e = stb_vorbis_get_error(v.get()); e != VORBIS__no_error && e != VORBIS_unexpected_eof) {
-    fail(vorbisError(e));
+  return got;
+}
+
+void VorbisReader::rewind() {
+  if (!stb_vorbis_seek_start(s_->v.get())) s_->fail("cannot go back to its start");
+  s_->done = 0;
+}
+
+WavSound decodeVorbis(std::span<const std::uint8_t> bytes, const std::string& name) {
+  return VorbisReader(bytes, name).readAll();
+}
+
+WavSound VorbisReader::readAll() {
+  WavSound out;
+  out.channels = channels();
+  out.sampleRate = sampleRate();
+  const auto channels = static_cast<std::size_t>(out.channels);
+  constexpr std::size_t kBlock = 4096;
+  out.samples.reserve((lengthFrames() + kBlock) * channels);
+  for (;;) {
+    const std::size_t at = out.samples.size();
+    out.samples.resize(at + kBlock * channels);
+    const std::size_t frames = read(std::span(out.samples).subspan(at));
+    out.samples.resize(at + frames * channels);
+    if (frames < kBlock) break;
   }
-  if (out.samples.empty()) fail("no audio in the stream");
   return out;
 }
 

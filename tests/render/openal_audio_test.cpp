@@ -5,6 +5,9 @@
 #include "platform/backend/shared/openal_audio.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -13,9 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/wav.h"
 #include "tests/support/engine_fixture.h"
+
+extern char** environ;
 
 namespace gloop::testing {
 namespace {
@@ -193,6 +199,135 @@ TEST_F(OpenAlAudioTest, NothingPlaysWhileTheSoundIsOff) {
   EXPECT_EQ(audio.playingCount(), 0);
   fx.engine->setSoundOn(true);
   EXPECT_EQ(audio.playingCount(), 1);
+  fx.engine->events().removeListener(&audio);
+}
+
+// A long Vorbis clip streams. A tone of whole cycles, so that its loop is seamless:
+// 441 Hz at 22050 Hz is 50 samples a cycle. False when there is no sox.
+bool writeSong(const fs::path& dir, const std::string& name, int cycles) {
+  const auto wav = dir / (name + ".tmp.wav"), ogg = dir / (name + ".ogg");
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(cycles) * 50);
+  std::ofstream out(wav, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    u16(static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(12000 * std::sin(double(i) * 2 * 3.14159265 / 50))));
+  out.close();
+  std::vector<std::string> args = {"sox", "-R", wav.string(), "-C", "3", ogg.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  const bool done = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  fs::remove(wav);
+  return done;
+}
+
+// Streams of a fifth of a second, four ahead: short, so that the tests see slices,
+// the loop and running dry within a second or two.
+constexpr AudioStreaming kShortSlices{0.2, 0.2, 4};
+
+// Frames of 10 ms for `seconds`, as the game's loop would run them.
+void playFor(OpenAlAudio& audio, double seconds) {
+  for (int i = 0; i < int(seconds * 100); ++i) {
+    audio.update(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// The device hears the streamed loop go round three times without a gap: no
+// slice missing, none late, nothing lost where it wraps.
+TEST_F(OpenAlAudioTest, AStreamedLoopPlaysOnWithoutAGap) {
+  if (!writeSong(dir() / "audio", "song", 220))  // 0.5 s
+    GTEST_SKIP() << "sox is not installed (apt-get install sox): no Vorbis file to stream";
+  {
+    OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); },
+                      kShortSlices);
+    ASSERT_TRUE(audio.available());
+    fx.engine->events().add(&audio);
+    source("BgMusic", "song", true, true).play();
+    EXPECT_EQ(audio.playingCount(), 1);
+    playFor(audio, 1.8);
+    EXPECT_EQ(audio.playingCount(), 1);
+    fx.engine->events().removeListener(&audio);
+  }
+  EXPECT_TRUE(log.empty()) << log[0];
+  const WavSound out = loadWav(dir() / "out.wav");
+  const auto rate = static_cast<std::size_t>(out.sampleRate);
+  std::size_t first = 0, last = 0;
+  for (std::size_t i = 0; i < out.samples.size(); ++i) {
+    if (std::abs(out.samples[i]) <= 6000) continue;
+    if (!first) first = i;
+    last = i;
+  }
+  ASSERT_GT(last - first, rate * 3 / 2) << "the loop did not go round three times";
+  // Every 5 ms from the first sound to the last has the tone in it.
+  for (std::size_t at = first; at + rate / 200 < last; at += rate / 200) {
+    int peak = 0;
+    for (std::size_t i = at; i < at + rate / 200; ++i) peak = std::max(peak, std::abs(int(out.samples[i])));
+    ASSERT_GT(peak, 6000) << "a gap at " << double(at - first) / double(rate) << " s into the music";
+  }
+}
+
+// A stream keeps to the game's calls as a whole clip does: paused and resumed,
+// silenced by the switch and back, kept by a new scene when its object is, and
+// stopped for good when stopped. One that ran dry behind a long frame goes on;
+// one that does not loop ends and frees its source.
+TEST_F(OpenAlAudioTest, AStreamFollowsTheGameAndGoesOnAfterRunningDry) {
+  if (!writeSong(dir() / "audio", "song", 220))
+    GTEST_SKIP() << "sox is not installed (apt-get install sox): no Vorbis file to stream";
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); },
+                    kShortSlices);
+  ASSERT_TRUE(audio.available());
+  fx.engine->events().add(&audio);
+  AudioSource& music = source("BgMusic", "song", true, true);
+  music.play();
+  playFor(audio, 0.1);
+  // No frame for longer than the slices queued: the source runs dry and stops...
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_EQ(audio.playingCount(), 0);
+  // ...and the next frame starts it again.
+  audio.update(0.01);
+  EXPECT_EQ(audio.playingCount(), 1);
+  audio.pause();
+  playFor(audio, 0.3);
+  EXPECT_EQ(audio.playingCount(), 0) << "a paused stream played on";
+  audio.resume();
+  EXPECT_EQ(audio.playingCount(), 1);
+  fx.engine->setSoundOn(false);
+  playFor(audio, 0.3);
+  EXPECT_EQ(audio.playingCount(), 0) << "a stream played on with the sound off";
+  fx.engine->setSoundOn(true);
+  EXPECT_EQ(audio.playingCount(), 1);
+  audio.onScene("selection");
+  playFor(audio, 0.1);
+  EXPECT_EQ(audio.playingCount(), 1) << "the kept music ended with the scene";
+  music.stop();
+  playFor(audio, 0.3);
+  EXPECT_EQ(audio.playingCount(), 0) << "a stopped stream started again";
+
+  source("Jingle", "song", false).play();
+  playFor(audio, 0.2);
+  EXPECT_EQ(audio.playingCount(), 1);
+  playFor(audio, 0.8);
+  EXPECT_EQ(audio.playingCount(), 0) << "a one-shot stream did not end";
+  EXPECT_TRUE(log.empty()) << log[0];
   fx.engine->events().removeListener(&audio);
 }
 

@@ -3,11 +3,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/audio/sound.h"
+#include "platform/audio/vorbis.h"
 #include "platform/object.h"
 #include "platform/parts.h"
 
@@ -18,7 +21,8 @@ namespace {
 constexpr int kMaxSources = 24;
 }  // namespace
 
-OpenAlAudio::OpenAlAudio(std::string audioDir, Log log) : dir_(std::move(audioDir)), log_(std::move(log)) {
+OpenAlAudio::OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming)
+    : dir_(std::move(audioDir)), log_(std::move(log)), streaming_(streaming) {
   ALCdevice* dev = alcOpenDevice(nullptr);
   if (!dev) {
     report("no sound device: the game plays silently");
@@ -37,15 +41,18 @@ OpenAlAudio::OpenAlAudio(std::string audioDir, Log log) : dir_(std::move(audioDi
 
 OpenAlAudio::~OpenAlAudio() {
   if (!context_) return;
-  for (auto& [src, v] : voices_) idle_.push_back(v.source);
+  for (auto& [src, v] : voices_) {
+    endStream(v);
+    idle_.push_back(v.source);
+  }
   for (unsigned s : idle_) {
     ALuint id = s;
     alSourceStop(id);
     alDeleteSources(1, &id);
   }
-  for (auto& [name, b] : buffers_) {
-    ALuint id = b;
-    alDeleteBuffers(1, &id);
+  for (auto& [name, c] : clips_) {
+    ALuint id = c.buffer;
+    if (id) alDeleteBuffers(1, &id);
   }
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -56,41 +63,127 @@ void OpenAlAudio::report(const std::string& line) {
   if (log_) log_(line);
 }
 
-unsigned OpenAlAudio::buffer(const std::string& clip) {
-  if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
-  if (broken_.count(clip)) return 0;
+const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return &it->second;
+  if (broken_.count(name)) return nullptr;
   // Clip names come from scene files: only plain names reach the file system.
-  bool plain = !clip.empty() && clip[0] != '.' && clip.find_first_of("/\\") == std::string::npos;
+  bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
   try {
-    if (!plain) throw std::runtime_error("bad clip name \"" + clip + "\"");
+    if (!plain) throw std::runtime_error("bad clip name \"" + name + "\"");
     // NAME.ogg where the build shipped Vorbis (the page), NAME.wav otherwise.
-    const auto file = soundFile(dir_, clip);
+    const auto file = soundFile(dir_, name);
     std::error_code ec;
-    if (pending_ && !std::filesystem::exists(file, ec) && pending_()) return 0;
-    WavSound wav = loadSound(file);
+    if (pending_ && !std::filesystem::exists(file, ec) && pending_()) return nullptr;
+    WavSound wav;
+    if (file.extension() == ".ogg") {
+      auto ogg = std::make_shared<const std::vector<std::uint8_t>>(readSoundFile(file));
+      VorbisReader reader(*ogg, file.string());
+      if (static_cast<double>(reader.lengthFrames()) > streaming_.aboveSeconds * reader.sampleRate())
+        return &(clips_[name] = Clip{0, std::move(ogg)});
+      wav = reader.readAll();
+    } else {
+      wav = loadSound(file);
+    }
     ALuint id = 0;
     alGenBuffers(1, &id);
     alBufferData(id, wav.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, wav.samples.data(),
                  static_cast<ALsizei>(wav.samples.size() * sizeof(int16_t)), wav.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &id);
-      throw std::runtime_error("OpenAL refuses the sound " + clip);
+      throw std::runtime_error("OpenAL refuses the sound " + name);
     }
-    buffers_[clip] = id;
-    return id;
+    return &(clips_[name] = Clip{id, nullptr});
   } catch (const std::exception& e) {
-    broken_.insert(clip);
+    broken_.insert(name);
     report(std::string("sound not played: ") + e.what());
-    return 0;
+    return nullptr;
   }
+}
+
+// The source plays the stream from its start: its first slice is queued now,
+// the rest by feed() a frame at a time.
+bool OpenAlAudio::startStream(Voice& v, const AudioSource& src, const Clip& c) {
+  try {
+    v.stream.reset(new Stream{src.clip, SoundStream(c.ogg, src.clip + ".ogg", src.loop), {}, {}, true});
+  } catch (const std::exception& e) {
+    broken_.insert(src.clip);
+    clips_.erase(src.clip);
+    report(std::string("sound not played: ") + e.what());
+    return false;
+  }
+  Stream& st = *v.stream;
+  st.buffers.resize(static_cast<std::size_t>(std::max(streaming_.slices, 2)));
+  alGenBuffers(static_cast<ALsizei>(st.buffers.size()), st.buffers.data());
+  if (alGetError() != AL_NO_ERROR) {
+    st.buffers.clear();
+    v.stream.reset();
+    report("OpenAL has no buffers for the sound " + src.clip);
+    return false;
+  }
+  st.spare = st.buffers;
+  feed(v);
+  return v.stream != nullptr;
+}
+
+std::size_t OpenAlAudio::sliceFrames(int sampleRate) const {
+  return static_cast<std::size_t>(std::max(1.0, std::round(streaming_.sliceSeconds * sampleRate)));
+}
+
+// One slice into a buffer the source has finished with, if there is one; true
+// when one was queued.
+bool OpenAlAudio::feed(Voice& v) {
+  Stream& st = *v.stream;
+  ALint processed = 0;
+  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0; --processed) {
+    ALuint id = 0;
+    alSourceUnqueueBuffers(v.source, 1, &id);
+    st.spare.push_back(id);
+  }
+  if (st.spare.empty() || st.sound.ended()) return false;
+  const auto channels = static_cast<std::size_t>(st.sound.channels());
+  slice_.resize(sliceFrames(st.sound.sampleRate()) * channels);
+  std::size_t got = 0;
+  try {
+    got = st.sound.next(slice_);
+  } catch (const std::exception& e) {
+    broken_.insert(st.clip);
+    clips_.erase(st.clip);
+    report(std::string("sound not played: ") + e.what());
+    endStream(v);
+    return false;
+  }
+  if (got == 0) return false;
+  ALuint id = st.spare.back();
+  alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, slice_.data(),
+               static_cast<ALsizei>(got * channels * sizeof(std::int16_t)), st.sound.sampleRate());
+  alSourceQueueBuffers(v.source, 1, &id);
+  st.spare.pop_back();
+  return true;
+}
+
+void OpenAlAudio::endStream(Voice& v) {
+  if (!v.stream) return;
+  alSourceStop(v.source);
+  alSourcei(v.source, AL_BUFFER, 0);
+  alDeleteBuffers(static_cast<ALsizei>(v.stream->buffers.size()), v.stream->buffers.data());
+  v.stream.reset();
+}
+
+// Played out: a clip that has ended, or a stream the game stopped or that gave its
+// last slice (one that merely ran dry, behind a long frame, is started again).
+bool OpenAlAudio::finished(const Voice& v) const {
+  ALint state = 0;
+  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  if (state != AL_STOPPED && state != AL_INITIAL) return false;
+  return !v.stream || !v.stream->running || v.stream->sound.ended();
 }
 
 unsigned OpenAlAudio::freeSource() {
   // Voices that have finished give their source back.
   for (auto it = voices_.begin(); it != voices_.end();) {
-    ALint state = 0;
-    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED || state == AL_INITIAL) {
+    if (finished(it->second)) {
+      endStream(it->second);
       idle_.push_back(it->second.source);
       it = voices_.erase(it);
     } else {
@@ -115,15 +208,17 @@ void OpenAlAudio::onSound(const AudioSource& src, bool play) {
   if (!context_) return;
   auto it = voices_.find(&src);
   if (!play) {
-    if (it != voices_.end()) alSourceStop(it->second.source);
+    if (it == voices_.end()) return;
+    alSourceStop(it->second.source);
+    if (it->second.stream) it->second.stream->running = false;
     return;
   }
-  ALuint buf = buffer(src.clip);
-  if (!buf) return;
+  const Clip* c = clip(src.clip);
+  if (!c) return;
   if (it == voices_.end()) {
     unsigned s = freeSource();
     if (!s) return;  // all sources busy: this effect is dropped
-    it = voices_.emplace(&src, Voice{s, false}).first;
+    it = voices_.emplace(&src, Voice{s, false, 1, false, false, nullptr}).first;
   }
   ALuint s = it->second.source;
   Voice& v = it->second;
@@ -132,10 +227,18 @@ void OpenAlAudio::onSound(const AudioSource& src, bool play) {
   const auto cls = classes_.find(src.clip);
   v.music = cls != classes_.end() && cls->second == "music";
   v.speech = cls != classes_.end() && cls->second == "voice";
+  endStream(v);
   alSourceStop(s);
-  alSourcei(s, AL_BUFFER, static_cast<ALint>(buf));
-  alSourcei(s, AL_LOOPING, src.loop ? AL_TRUE : AL_FALSE);
   alSourcef(s, AL_GAIN, static_cast<ALfloat>(v.volume * (v.music ? ducker_.gain() : 1.0)));
+  if (c->ogg) {
+    // A stream loops by going on from its start: the source itself never loops.
+    alSourcei(s, AL_BUFFER, 0);
+    alSourcei(s, AL_LOOPING, AL_FALSE);
+    if (!startStream(v, src, *c)) return;
+  } else {
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(c->buffer));
+    alSourcei(s, AL_LOOPING, src.loop ? AL_TRUE : AL_FALSE);
+  }
   alSourcePlay(s);
   if (held_) {
     // Paused for now (the page is hidden): it starts with the rest on resume().
@@ -156,6 +259,15 @@ void OpenAlAudio::update(double dt) {
   const double duck = ducker_.step(speaking, dt);
   for (auto& [src, v] : voices_)
     if (v.music) alSourcef(v.source, AL_GAIN, static_cast<ALfloat>(v.volume * duck));
+  for (auto& [src, v] : voices_) {
+    if (!v.stream || !v.stream->running) continue;
+    const bool queued = feed(v);
+    if (!v.stream || held_ || (v.stream->sound.ended() && !queued)) continue;
+    // Ran dry behind a long frame: it goes on with the slice just queued.
+    ALint state = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) alSourcePlay(v.source);
+  }
 }
 
 double OpenAlAudio::sourceGain(const AudioSource& source) const {
@@ -173,6 +285,7 @@ void OpenAlAudio::onScene(std::string_view) {
       ++it;
       continue;
     }
+    endStream(it->second);
     alSourceStop(it->second.source);
     idle_.push_back(it->second.source);
     it = voices_.erase(it);

@@ -2,27 +2,39 @@
 // Plays the game's sounds through OpenAL: openal-soft on the desktop,
 // Emscripten's built-in OpenAL on the page. Each AudioSource gets its own
 // OpenAL source; clips are decoded once from AUDIO_DIR/NAME.ogg or NAME.wav,
-// whichever the build shipped. A missing or broken clip is logged once and
+// whichever the build shipped, except a long Vorbis clip (the music), which
+// streams: a slice is decoded when it starts and one more a frame into buffers
+// queued ahead of what plays, so that no frame decodes it whole. A missing or broken clip is logged once and
 // stays silent (one that may still arrive is tried again when next played). Without a sound device the game
 // plays silently and says so once. The music dips while a voice speaks (the clips' classes come from the
 // asset manifest), and what starts while everything is paused waits paused too.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio/ducker.h"
+#include "platform/audio/sound_stream.h"
 #include "platform/events.h"
 
 namespace gloop {
 
+// Which clips stream and how: a Vorbis clip longer than `aboveSeconds` is
+// decoded `sliceSeconds` at a time, with up to `slices` queued.
+struct AudioStreaming {
+  double aboveSeconds = 8;
+  double sliceSeconds = 0.5;
+  int slices = 4;
+};
+
 class OpenAlAudio : public Listener {
  public:
   using Log = std::function<void(std::string_view)>;
-  OpenAlAudio(std::string audioDir, Log log);
+  OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming = {});
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
@@ -33,7 +45,7 @@ class OpenAlAudio : public Listener {
   // While this says more files may still arrive (the page fetches some after
   // its menu), a clip that is not there yet stays silent without counting as missing.
   void setPending(std::function<bool()> pending) { pending_ = std::move(pending); }
-  // Once a frame: the music follows the voices.
+  // Once a frame: the music follows the voices, and a streaming clip gets its next slice.
   void update(double dt);
   void onSound(const AudioSource& source, bool play) override;
   // A new scene: the old scene's sounds end with it; kept objects' sounds go on.
@@ -47,22 +59,42 @@ class OpenAlAudio : public Listener {
   double sourceGain(const AudioSource& source) const;
 
  private:
+  // A clip is one decoded buffer, or the encoded file of one that streams.
+  struct Clip {
+    unsigned buffer = 0;
+    SoundStream::Bytes ogg;
+  };
+  struct Stream {
+    std::string clip;
+    SoundStream sound;
+    std::vector<unsigned> buffers;  // all of the stream's
+    std::vector<unsigned> spare;    // those not queued
+    bool running = true;            // until the game stops it
+  };
   struct Voice {
     unsigned source = 0;
     bool persistent = false;
     double volume = 1;
     bool music = false, speech = false;
+    std::unique_ptr<Stream> stream;
   };
-  unsigned buffer(const std::string& clip);
+  const Clip* clip(const std::string& name);
+  bool startStream(Voice& v, const AudioSource& src, const Clip& c);
+  bool feed(Voice& v);
+  std::size_t sliceFrames(int sampleRate) const;
+  void endStream(Voice& v);
+  bool finished(const Voice& v) const;
   unsigned freeSource();
   void report(const std::string& line);
 
   std::string dir_;
   Log log_;
+  AudioStreaming streaming_;
+  std::vector<std::int16_t> slice_;
   std::function<bool()> pending_;
   void* device_ = nullptr;
   void* context_ = nullptr;
-  std::map<std::string, unsigned> buffers_;
+  std::map<std::string, Clip> clips_;
   std::set<std::string> broken_;
   std::map<const AudioSource*, Voice> voices_;
   std::vector<unsigned> idle_;

@@ -1,0 +1,129 @@
+// A long sound read a slice at a time gives exactly the samples of decoding it
+// whole, whatever the slice sizes; a loop goes on from its first sample right
+// after its last, and a sound that does not loop ends with its last.
+#include "platform/audio/sound_stream.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/audio/vorbis.h"
+#include "platform/audio/wav.h"
+#include "tools/synth/wav_writer.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Samples = std::vector<std::int16_t>;
+
+class SoundStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("gloop_stream_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A tone of an odd number of frames encoded as the build does (sox); empty
+  // when there is no sox.
+  gloop::SoundStream::Bytes encode(int channels) {
+    Samples mono(12345);
+    for (std::size_t i = 0; i < mono.size(); ++i)
+      mono[i] = static_cast<std::int16_t>(10000 * std::sin(double(i) * 2 * 3.14159265 * 440 / 22050));
+    const auto wav = dir_ / "tone.wav", ogg = dir_ / "tone.ogg";
+    gloop::synth::writeWav16Mono(wav, mono, 22050);
+    std::vector<std::string> args = {"sox", "-R", wav.string(), "-C", "3"};
+    if (channels == 2) args.insert(args.end(), {"-c", "2"});
+    args.push_back(ogg.string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0) return nullptr;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(gloop::readSoundFile(ogg));
+  }
+
+  fs::path dir_;
+};
+
+#define ENCODE_OR_SKIP(var, channels)                                                                  \
+  const auto var = encode(channels);                                                                   \
+  if (!var) GTEST_SKIP() << "sox is not installed or failed (apt-get install sox): no Vorbis to test"; \
+  static_assert(true)
+
+// Slices of awkward sizes, mono and stereo, and the same again after a rewind.
+TEST_F(SoundStreamTest, SlicesAddUpToTheWholeDecode) {
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    ENCODE_OR_SKIP(ogg, channels);
+    const gloop::WavSound whole = gloop::decodeVorbis(*ogg, "tone.ogg");
+    ASSERT_EQ(whole.channels, channels);
+    ASSERT_EQ(whole.frames(), 12345u);
+    gloop::VorbisReader reader(*ogg, "tone.ogg");
+    EXPECT_EQ(reader.lengthFrames(), whole.frames());
+    for (int pass = 0; pass < 2; ++pass) {
+      Samples got;
+      for (std::size_t frames : {1u, 7u, 4096u, 4097u, 999u, 100000u, 5u}) {
+        Samples slice(frames * static_cast<std::size_t>(channels));
+        const std::size_t n = reader.read(slice);
+        got.insert(got.end(), slice.begin(), slice.begin() + long(n * static_cast<std::size_t>(channels)));
+      }
+      EXPECT_EQ(got, whole.samples) << "pass " << pass;
+      Samples more(64);
+      EXPECT_EQ(reader.read(more), 0u) << "read past the end";
+      reader.rewind();
+    }
+  }
+}
+
+TEST_F(SoundStreamTest, ALoopWrapsWithinASliceAndAOneShotEnds) {
+  ENCODE_OR_SKIP(ogg, 1);
+  const Samples whole = gloop::decodeVorbis(*ogg, "tone.ogg").samples;
+  // 2.5 times round the loop in slices of a third of a second (not a divisor of its length).
+  gloop::SoundStream loop(ogg, "tone.ogg", true);
+  Samples got, slice(7350);
+  while (got.size() < whole.size() * 5 / 2) {
+    ASSERT_EQ(loop.next(slice), slice.size()) << "a loop gave a short slice";
+    got.insert(got.end(), slice.begin(), slice.end());
+  }
+  EXPECT_FALSE(loop.ended());
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (got[i] != whole[i % whole.size()]) FAIL() << "sample " << i << " is not the loop's";
+
+  gloop::SoundStream once(ogg, "tone.ogg", false);
+  got.clear();
+  for (std::size_t n; (n = once.next(slice)) > 0;)
+    got.insert(got.end(), slice.begin(), slice.begin() + long(n));
+  EXPECT_TRUE(once.ended());
+  EXPECT_EQ(got, whole);
+}
+
+// Opening walks the Ogg pages first, so a file cut short is refused before any
+// of it plays, naming the file (not found halfway through the music).
+TEST_F(SoundStreamTest, AFileCutShortIsRefusedBeforeItPlays) {
+  ENCODE_OR_SKIP(ogg, 1);
+  auto cut = std::make_shared<std::vector<std::uint8_t>>(*ogg);
+  cut->resize(cut->size() * 2 / 3);
+  try {
+    gloop::SoundStream stream(cut, "music.ogg", true);
+    ADD_FAILURE() << "a cut file was opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("music.ogg: bad Ogg Vorbis file: truncated"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
