@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(args->assets))
     return usage("no assets folder at " + args->assets + " (build gloop_assets, or give --assets DIR)");
   if (args->scenario) args->window.vsync = args->realtime;
+  args->window.uploadContext = true;
   try {
     // The sound device and the first scene's art open while the window does.
     auto opening = std::async(std::launch::async, [dir = args->assets + "/audio"] {
@@ -239,8 +240,11 @@ int main(int argc, char** argv) {
         early = std::make_shared<gloop::EarlyPages>(args->assets, *first);
     gloop::SdlWindow window(args->window);
     gloop::GlGpu gpu;
+    gpu.shareTexturesWith(window.uploadContext());
     gloop::Renderer renderer(gpu);
     renderer.loadAtlas(args->assets, early);
+    // The shaders build while the first scene's art goes up from the threads that decoded it.
+    gpu.warmUp();
     renderer.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << "\n"; });
     gloop::SdlHost host(&window);
     host.sceneArt = &renderer;  // loading bars wait for the next scene's art

@@ -17,9 +17,21 @@ AtlasTextures::~AtlasTextures() {
     if (p.job.valid()) p.job.wait();
 }
 
+void AtlasTextures::drop(Page& p) {
+  if (!p.job.valid()) return;
+  // A thread may not outlive what it fills; what it uploaded goes again.
+  Loaded done;
+  try {
+    done = p.job.get();
+  } catch (const std::exception&) {
+    done = {};  // nobody waits for this page any more
+  }
+  if (done.onGpu > 0) gpu_.freeTexture(p.texture);
+}
+
 void AtlasTextures::reset(std::size_t pages, Decode decode) {
   for (Page& p : pages_) {
-    if (p.job.valid()) p.job.wait();
+    drop(p);
     if (p.state == State::Resident) gpu_.freeTexture(p.texture);
   }
   decode_ = std::move(decode);
@@ -55,7 +67,18 @@ void AtlasTextures::want(int page) {
   }
   if (p.state != State::Absent || !decode_) return;
   if (kThreads) {
-    p.job = std::async(std::launch::async, decode_, page);
+    p.job =
+        std::async(std::launch::async, [decode = decode_, page, upload = gpu_.offThreadReplace(p.texture)] {
+          Loaded done{decode(page), 0};
+          // Where it can, this thread puts the pixels on the GPU itself and frees them
+          // (freeing a page's worth of memory takes milliseconds too); else the GL thread does.
+          if (upload && upload(done.pixels)) {
+            done.onGpu =
+                static_cast<std::size_t>(done.pixels.w) * static_cast<std::size_t>(done.pixels.h) * 4;
+            done.pixels = Image{};
+          }
+          return done;
+        });
     p.state = State::Decoding;
   } else {
     p.state = State::Wanted;
@@ -68,7 +91,13 @@ void AtlasTextures::finish(Page& p, int index) {
     p.state = State::Decoded;
   }
   if (p.state == State::Decoding) {
-    p.pixels = p.job.get();
+    Loaded done = p.job.get();
+    if (done.onGpu > 0) {
+      p.bytes = done.onGpu;
+      p.state = State::Resident;
+      return;
+    }
+    p.pixels = std::move(done.pixels);
     p.state = State::Decoded;
   }
   if (p.state == State::Decoded) {
@@ -142,8 +171,7 @@ void AtlasTextures::release(int page) {
   Page& p = pages_.at(static_cast<std::size_t>(page));
   if (p.state == State::Absent) return;
   if (fetcher_) fetcher_->forget(page);
-  if (p.job.valid()) p.job.wait();  // a thread may not outlive what it fills
-  p.job = {};
+  drop(p);
   p.pixels = Image{};
   if (p.state == State::Resident) gpu_.freeTexture(p.texture);
   p.bytes = 0;

@@ -2,10 +2,12 @@
 // The atlas pages on the GPU, each loaded only when a scene needs it. A page is
 // decoded away from the frame (on its own thread on the desktop; on the page,
 // which has no threads, one page between two frames) and uploaded on the GL
-// thread. A page can be waited for, so nothing is ever drawn without its art,
-// and a page no scene needs now gives its memory back. On the page the browser
-// fetches and decodes a page itself (PageFetcher): nothing can wait for that,
-// so a frame whose art has not arrived yet is not drawn (tryEnsure).
+// thread, or by the decoding thread itself where the Gpu can fill textures off
+// the GL thread (the desktop's second context). A page can be waited for, so
+// nothing is ever drawn without its art, and a page no scene needs now gives its
+// memory back. On the page the browser fetches and decodes a page itself
+// (PageFetcher): nothing can wait for that, so a frame whose art has not arrived
+// yet is not drawn (tryEnsure).
 #include <cstddef>
 #include <functional>
 #include <future>
@@ -80,14 +82,20 @@ class AtlasTextures {
 
  private:
   enum class State { Absent, Wanted, Decoding, Decoded, Resident, Fetching, Staged };
+  struct Loaded {
+    Image pixels;       // empty when the decoding thread put them on the GPU itself
+    std::size_t onGpu;  // bytes it put there
+  };
   struct Page {
     State state = State::Absent;
     int texture = 0;
     std::size_t bytes = 0;
-    std::future<Image> job;
+    std::future<Loaded> job;
     Image pixels;
   };
   void finish(Page& p, int index);
+  // Waits for a decoding in flight and forgets it, giving back what it put on the GPU.
+  void drop(Page& p);
   void put(Page& p, const Image& pixels);
 
   Gpu& gpu_;

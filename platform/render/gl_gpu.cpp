@@ -60,27 +60,6 @@ GLuint compile(GLenum type, const char* source) {
 }  // namespace
 
 GlGpu::GlGpu() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("sprite shader does not link: ") + log);
-  }
-  uXform_ = glGetUniformLocation(program_, "u_xform");
-  uTex_ = glGetUniformLocation(program_, "u_tex");
-  aPos_ = glGetAttribLocation(program_, "a_pos");
-  aUv_ = glGetAttribLocation(program_, "a_uv");
-  aColor_ = glGetAttribLocation(program_, "a_color");
-
   std::vector<GLushort> indices(kChunkQuads * 6);
   for (std::uint32_t q = 0; q < kChunkQuads; ++q) {
     auto v = static_cast<GLushort>(q * 4);
@@ -99,11 +78,36 @@ GlGpu::GlGpu() {
   glGenBuffers(1, &vbo_);
 }
 
+void GlGpu::buildProgram() {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glDeleteProgram(program_);
+    program_ = 0;  // the next draw tries again and says so again
+    throw std::runtime_error(std::string("sprite shader does not link: ") + log);
+  }
+  uXform_ = glGetUniformLocation(program_, "u_xform");
+  uTex_ = glGetUniformLocation(program_, "u_tex");
+  aPos_ = glGetAttribLocation(program_, "a_pos");
+  aUv_ = glGetAttribLocation(program_, "a_uv");
+  aColor_ = glGetAttribLocation(program_, "a_color");
+}
+
 GlGpu::~GlGpu() {
   if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
-  glDeleteProgram(program_);
+  if (program_) glDeleteProgram(program_);
 }
 
 int GlGpu::createTexture(const Image& image) {
@@ -126,6 +130,39 @@ void GlGpu::replaceTexture(int texture, const Image& image) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
 }
 
+void GlGpu::shareTexturesWith(UploadContext* context) {
+  uploads_ = context ? std::make_shared<Uploads>(context) : nullptr;
+}
+
+std::function<bool(const Image&)> GlGpu::offThreadReplace(int texture) {
+  if (!uploads_) return {};
+  return [uploads = uploads_, name = textures_.at(static_cast<std::size_t>(texture))](const Image& image) {
+    std::lock_guard<std::mutex> lock(uploads->turn);
+    if (!uploads->context->makeCurrent()) return false;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Complete before the drawing context binds the texture again (each frame does).
+    glFinish();
+    uploads->context->release();
+    return true;
+  };
+}
+
+void GlGpu::warmUp() {
+  int clear = createTexture(Image{1, 1, {0, 0, 0, 0}});
+  QuadBatch quad;
+  Vertex v[4] = {{-1, -1, 0, 0, {}}, {1, -1, 1, 0, {}}, {1, 1, 1, 1, {}}, {-1, 1, 0, 1, {}}};
+  for (Vertex& c : v) std::fill(c.rgba, c.rgba + 4, std::uint8_t{255});
+  quad.add(clear, v);
+  // Blended as every sprite is, a transparent texel leaves the screen as it was.
+  draw(quad, Viewport{0, 0, 1, 1}, Projection{});
+  glDeleteTextures(1, &textures_[static_cast<std::size_t>(clear)]);
+  textures_[static_cast<std::size_t>(clear)] = 0;
+}
+
 void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
   glViewport(0, 0, screenW, screenH);
   glDisable(GL_SCISSOR_TEST);
@@ -135,6 +172,7 @@ void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
 
 void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p) {
   if (batch.quads() == 0) return;
+  if (!program_) buildProgram();
   glViewport(vp.x, vp.y, vp.w, vp.h);
   // The viewport does not clip quads that reach past it on every driver: the
   // scissor keeps the side bars plain.

@@ -2,6 +2,8 @@
 // GL ES 2 / WebGL 1: one shader, one streamed vertex buffer, one static index
 // buffer; each run of quads that shares a texture is one glDrawElements.
 // Needs a current context when it is made and whenever it is used.
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/render/gl.h"
@@ -9,15 +11,35 @@
 
 namespace gloop {
 
+// A second GL context that shares the drawing context's textures (the desktop
+// window makes one), so that art can reach the GPU while the GL thread does other
+// work. Current on one thread at a time: GlGpu takes turns.
+class UploadContext {
+ public:
+  virtual ~UploadContext() = default;
+  // On the calling thread; false when the driver refuses (nothing is current then).
+  virtual bool makeCurrent() = 0;
+  virtual void release() = 0;
+};
+
 class GlGpu : public Gpu {
  public:
-  GlGpu();  // throws std::runtime_error when the shaders do not build
+  // The shaders are built at the first draw (or warmUp()), which throws
+  // std::runtime_error when they do not build.
+  GlGpu();
   ~GlGpu() override;
   GlGpu(const GlGpu&) = delete;
   GlGpu& operator=(const GlGpu&) = delete;
 
   int createTexture(const Image& image) override;
   void replaceTexture(int texture, const Image& image) override;
+  std::function<bool(const Image&)> offThreadReplace(int texture) override;
+  // Textures may then be filled through `context`, which outlives this GlGpu.
+  void shareTexturesWith(UploadContext* context);
+  // Builds the shaders and draws one quad that changes no pixel, so that the
+  // driver builds what drawing needs now (software GL compiles its code at the
+  // first draw), while the art is on its way, rather than in the first frame.
+  void warmUp();
   void clear(int screenW, int screenH, float r, float g, float b) override;
   void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) override;
   Image readPixels(int screenW, int screenH) override;
@@ -28,11 +50,18 @@ class GlGpu : public Gpu {
   void resetCounters() { drawCalls_ = 0; }
 
  private:
+  void buildProgram();
   GLuint program_ = 0, vbo_ = 0, ibo_ = 0;
   GLint uXform_ = -1, uTex_ = -1;
   GLint aPos_ = -1, aUv_ = -1, aColor_ = -1;
   GLsizeiptr vboCapacity_ = 0;
   std::vector<GLuint> textures_;
+  struct Uploads {
+    explicit Uploads(UploadContext* c) : context(c) {}
+    UploadContext* context;
+    std::mutex turn;
+  };
+  std::shared_ptr<Uploads> uploads_;
   int drawCalls_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // What the renderer needs from the graphics API. GlGpu is GL ES 2 / WebGL 1;
 // tests and benchmarks may count calls instead.
 #include <cstdint>
+#include <functional>
 
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
@@ -23,6 +24,11 @@ class Gpu {
   // (it then samples as one transparent pixel until replaced again).
   virtual void replaceTexture(int /*texture*/, const Image& /*image*/) {}
   virtual void freeTexture(int texture) { replaceTexture(texture, Image{1, 1, {0, 0, 0, 0}}); }
+  // replaceTexture() for a texture made earlier, callable from any thread, where
+  // the platform has a second context that shares this one's textures; empty
+  // where it has none. It returns false when it could not (the texture is then
+  // as it was). The texture must not be drawn or replaced meanwhile.
+  virtual std::function<bool(const Image&)> offThreadReplace(int /*texture*/) { return {}; }
   virtual void clear(int screenW, int screenH, float r, float g, float b) = 0;
   virtual void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) = 0;
   // The screen's pixels, rows from the top.

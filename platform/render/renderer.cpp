@@ -48,6 +48,10 @@ void Renderer::loadAtlas(const std::string& dir, std::shared_ptr<EarlyPages> ear
     return decodeAtlasPage(dir, pages[static_cast<std::size_t>(page)]);
   });
   bindTextures();
+  // What was decoded early goes up now, where it can go up off this thread, not
+  // when the first frame finds it missing.
+  if (early)
+    for (int p : early->pages()) textures_.want(p);
 }
 
 void Renderer::loadAtlas(const std::string& dir, PageFetcher& fetcher) {
@@ -214,6 +218,14 @@ EarlyPages::~EarlyPages() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto& [page, job] : jobs_)
     if (job.valid()) job.wait();
+}
+
+std::vector<int> EarlyPages::pages() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<int> pages;
+  for (auto& [p, job] : jobs_)
+    if (job.valid()) pages.push_back(p);
+  return pages;
 }
 
 std::optional<Image> EarlyPages::take(int page) {

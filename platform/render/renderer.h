@@ -42,6 +42,8 @@ class EarlyPages {
   EarlyPages& operator=(const EarlyPages&) = delete;
   // The page's pixels if it was decoded here (once); waits for them.
   std::optional<Image> take(int page);
+  // The pages decoded here and not taken yet.
+  std::vector<int> pages();
 
  private:
   std::mutex mutex_;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/backend/sdl/egl_upload_context.h"
+
 namespace gloop {
 
 namespace {
@@ -17,13 +19,7 @@ bool SdlWindow::displayAvailable() {
   return ok;
 }
 
-SdlWindow::SdlWindow(const WindowOptions& o) {
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // Touch arrives as touch; mouse events made from it would reach the game twice.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(sdlError("no display"));
+std::string SdlWindow::open(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -34,24 +30,43 @@ SdlWindow::SdlWindow(const WindowOptions& o) {
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                              o.height, flags);
-  if (!window_) {
-    std::string e = sdlError("cannot open a window");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error(e);
-  }
+  if (!window_) return sdlError("cannot open a window");
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     std::string e = sdlError("no GL ES 2 context");
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error(e);
+    window_ = nullptr;
+    return e;
   }
+  return {};
+}
+
+SdlWindow::SdlWindow(const WindowOptions& o) {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Touch arrives as touch; mouse events made from it would reach the game twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A second context can be bound to no window through EGL only; SDL picks GLX
+  // on X11 unless told. Where EGL fails, the window opens through GLX.
+  bool egl = o.uploadContext;
+  for (;;) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl ? "1" : "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(sdlError("no display"));
+    std::string e = open(o);
+    if (e.empty()) break;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!egl) throw std::runtime_error(e);
+    egl = false;
+  }
+  if (egl) upload_ = EglUploadContext::shareCurrent();
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   SDL_SetWindowMinimumSize(window_, 320, 180);
 }
 
 SdlWindow::~SdlWindow() {
+  upload_.reset();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

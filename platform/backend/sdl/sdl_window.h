@@ -1,7 +1,10 @@
 #pragma once
 // The desktop window: SDL2 with a GL ES 2 context (Mesa's llvmpipe under
 // xvfb-run is enough). One window per process.
+#include <memory>
 #include <string>
+
+#include "platform/render/gl_gpu.h"
 
 struct SDL_Window;
 
@@ -13,6 +16,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;  // tests draw without showing anything
   bool vsync = true;
+  // A second context for filling textures off the GL thread (through EGL, where
+  // the driver can share a context that is bound to no window).
+  bool uploadContext = false;
 };
 
 class SdlWindow {
@@ -30,13 +36,18 @@ class SdlWindow {
   void swap();
   void setCursorVisible(bool visible);
   SDL_Window* handle() const { return window_; }
+  // The second context when one was asked for and the driver gave it; else null.
+  UploadContext* uploadContext() const { return upload_.get(); }
 
   // Whether a display can be opened at all (tests skip without one).
   static bool displayAvailable();
 
  private:
+  // The window and its context; SDL's reason when either fails.
+  std::string open(const WindowOptions& o);
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  std::unique_ptr<UploadContext> upload_;
 };
 
 }  // namespace gloop
