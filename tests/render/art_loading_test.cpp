@@ -1,5 +1,6 @@
 // What the renderer loads from atlas files on a real context: only the pages
-// of what a frame shows.
+// of what a frame shows, filled from the threads that decode them where the
+// window has a second context.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,13 +47,18 @@ class ArtLoading : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   struct Gl {
-    Gl() : window(options()) { renderer.resize(kW, kH); }
-    static WindowOptions options() {
+    explicit Gl(bool secondContext = false, UploadContext* upload = nullptr)
+        : window(options(secondContext)) {
+      gpu.shareTexturesWith(upload ? upload : window.uploadContext());
+      renderer.resize(kW, kH);
+    }
+    static WindowOptions options(bool secondContext) {
       WindowOptions o;
       o.width = kW;
       o.height = kH;
       o.hidden = true;
       o.vsync = false;
+      o.uploadContext = secondContext;
       return o;
     }
     SdlWindow window;
@@ -81,6 +87,61 @@ class ArtLoading : public ::testing::Test {
   TinyAtlas tiny;
   EngineFixture fx;
 };
+
+// Counts the times a second context was made current; `inner` null: the driver refuses.
+struct CountingContext : UploadContext {
+  explicit CountingContext(UploadContext* c) : inner(c) {}
+  bool makeCurrent() override {
+    ++asked;
+    bool made = inner && inner->makeCurrent();
+    current += made ? 1 : 0;
+    return made;
+  }
+  void release() override { inner->release(); }
+  UploadContext* inner;
+  int asked = 0, current = 0;
+};
+
+// The same frame whether the pages were filled on the GL thread, through the
+// window's second context from the threads that decoded them (pages decoded
+// before the renderer existed, the first scene's, going up at once), or by the
+// GL thread after the second context refused.
+TEST_F(ArtLoading, PagesFilledOffTheGlThreadDrawTheSamePixels) {
+  Image want;
+  {
+    Gl gl;
+    ASSERT_EQ(gl.window.uploadContext(), nullptr);
+    gl.renderer.loadAtlas(dir.string());
+    want = frame(gl.renderer);
+    EXPECT_EQ(gl.renderer.atlasTextureBytes(), kPage0Bytes);
+  }
+  // And it is the art, not two blank frames: red and blue halves, the orange tint.
+  EXPECT_TRUE(near(want, {-1, 0}, 0xff0000));
+  EXPECT_TRUE(near(want, {1, 0}, 0x0000ff));
+  EXPECT_TRUE(near(want, {3.5, 0}, 0xff8000));
+  EXPECT_TRUE(near(want, {-4, 2.5}, 0x000033));
+  for (bool early : {false, true}) {
+    Gl gl(true);
+    // The test display has EGL (Mesa): a missing second context here is a fault.
+    ASSERT_NE(gl.window.uploadContext(), nullptr);
+    CountingContext counting(gl.window.uploadContext());
+    gl.gpu.shareTexturesWith(&counting);
+    gl.renderer.loadAtlas(dir.string(), early ? std::make_shared<EarlyPages>(dir.string(), "s") : nullptr);
+    gl.gpu.warmUp();
+    Image got = frame(gl.renderer);
+    EXPECT_EQ(gl.renderer.atlasTextureBytes(), kPage0Bytes) << early;
+    EXPECT_TRUE(got.rgba == want.rgba) << early;
+    EXPECT_GE(counting.current, 1) << early;
+    EXPECT_EQ(counting.current, counting.asked) << early;
+  }
+  CountingContext refusing(nullptr);
+  Gl gl(false, &refusing);
+  gl.renderer.loadAtlas(dir.string());
+  Image got = frame(gl.renderer);
+  EXPECT_EQ(refusing.asked, 1);
+  EXPECT_EQ(gl.renderer.atlasTextureBytes(), kPage0Bytes);
+  EXPECT_TRUE(got.rgba == want.rgba);
+}
 
 // A dialog parked beyond the edge costs the first frame nothing, and its art is
 // there the moment it slides into view. Each case parks it beyond one side.
