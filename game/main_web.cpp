@@ -48,19 +48,25 @@ class WebGame {
  public:
   // A scenario plays without waiting for anything, so it keeps every page decoded.
   explicit WebGame(bool scenario)
+      : WebGame(scenario, gloop::Atlas::load(std::string(kAssets) + "/atlas.json")) {}
+
+ private:
+  // atlas.json is read once, for the fetcher's pages and the renderer.
+  WebGame(bool scenario, gloop::Atlas atlas)
       : page_("#canvas"),
         renderer_(gpu_),
         audio_(std::string(kAssets) + "/audio",
                [](std::string_view l) { std::cerr << "gloop: " << l << std::endl; }),
         scenes_(renderer_),
-        art_(gpu_, kArtUrl, gloop::Atlas::load(std::string(kAssets) + "/atlas.json").pages(), scenario) {
-    renderer_.loadAtlas(kAssets, art_);
+        art_(gpu_, kArtUrl, atlas.pages(), scenario) {
+    renderer_.loadAtlas(std::move(atlas), art_);
     page_.onHidden = [this](bool hidden) { hidden ? audio_.pause() : audio_.resume(); };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
     page_.sceneArt = &scenes_;  // loading bars wait for the next scene's art and sounds
     audio_.setPending([] { return !gloop::WebPage::laterArrived(); });
   }
 
+ public:
   // Plays the scenario at once (the page shows nothing meanwhile) and keeps its
   // session for the game that follows.
   int playScenario(const std::string& file) {

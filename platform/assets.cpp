@@ -1,9 +1,9 @@
 #include "platform/assets.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/whole_file.h"
 
 namespace gloop {
 
@@ -19,11 +19,9 @@ std::string AssetCatalog::soundClass(std::string_view n) const {
 }
 
 AssetCatalog AssetCatalog::load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error(path + ": asset manifest cannot be read (were the assets built?)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  auto text = readWholeFile(path);
+  if (!text) throw std::runtime_error(path + ": asset manifest cannot be read (were the assets built?)");
+  return parse(*text, path);
 }
 
 AssetCatalog AssetCatalog::parse(std::string_view text, const std::string& path) {

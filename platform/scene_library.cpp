@@ -1,20 +1,18 @@
 #include "platform/scene_library.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/whole_file.h"
 
 namespace gloop {
 
 namespace {
 std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw std::runtime_error(p.string() + ": cannot be read");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  auto text = readWholeFile(p);
+  if (!text) throw std::runtime_error(p.string() + ": cannot be read");
+  return std::move(*text);
 }
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "platform/settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/whole_file.h"
 
 namespace gloop {
 
@@ -40,12 +40,9 @@ Settings Settings::parse(std::string_view text, std::string_view source) {
 }
 
 Settings Settings::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot open the settings file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw std::runtime_error(path + ": cannot read the settings file");
-  return parse(ss.str(), path);
+  auto text = readWholeFile(path);
+  if (!text) throw std::runtime_error(path + ": cannot open the settings file");
+  return parse(*text, path);
 }
 
 std::string Settings::text(std::string_view key, std::string_view fallback) const {

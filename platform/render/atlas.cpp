@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/whole_file.h"
 
 namespace gloop {
 
@@ -129,11 +129,9 @@ std::vector<int> Atlas::scenePages(std::string_view scene) const {
 }
 
 Atlas Atlas::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the atlas " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  auto text = readWholeFile(path);
+  if (!text) throw std::runtime_error("cannot read the atlas " + path);
+  return parse(*text, path);
 }
 
 }  // namespace gloop

@@ -55,7 +55,11 @@ void Renderer::loadAtlas(const std::string& dir, std::shared_ptr<EarlyPages> ear
 }
 
 void Renderer::loadAtlas(const std::string& dir, PageFetcher& fetcher) {
-  atlas_ = Atlas::load(dir + "/atlas.json");
+  loadAtlas(Atlas::load(dir + "/atlas.json"), fetcher);
+}
+
+void Renderer::loadAtlas(Atlas atlas, PageFetcher& fetcher) {
+  atlas_ = std::move(atlas);
   textures_.reset(atlas_.pages().size(), fetcher);
   bindTextures();
 }

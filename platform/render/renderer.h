@@ -67,6 +67,8 @@ class Renderer : public SceneArt {
   // not arrived is not drawn (held()), and once the first scene's art is all
   // there the rest of the pages download in the background.
   void loadAtlas(const std::string& dir, PageFetcher& fetcher);
+  // The same with atlas.json parsed already (the page hands it to its fetcher too).
+  void loadAtlas(Atlas atlas, PageFetcher& fetcher);
   // An atlas already in memory (tests, tools): pages[i] is premultiplied RGBA.
   void setAtlas(Atlas atlas, const std::vector<Image>& pages);
   const Atlas& atlas() const { return atlas_; }
