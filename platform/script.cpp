@@ -28,9 +28,27 @@ void Script::after(double seconds, std::function<void()> fn) {
 
 void Script::log(std::string_view line) const { engine().log(line); }
 
-void ScriptRegistry::add(const ClassInfo& info) {
-  if (!classes_.emplace(info.name, &info).second)
-    throw std::logic_error("the script class \"" + info.name + "\" is registered twice");
+void ScriptRegistry::add(const ClassInfo& info) { add(info.name, Entry{&info, nullptr}); }
+
+void ScriptRegistry::add(std::string_view name, Entry entry) {
+  if (!classes_.emplace(std::string(name), entry).second)
+    throw std::logic_error("the script class \"" + std::string(name) + "\" is registered twice");
+}
+
+const ClassInfo* ScriptRegistry::find(std::string_view name) const {
+  auto it = classes_.find(name);
+  if (it == classes_.end()) return nullptr;
+  Entry& e = it->second;
+  if (!e.info) e.info = &e.describe();
+  return e.info;
+}
+
+const std::map<std::string, const ClassInfo*, std::less<>>& ScriptRegistry::all() const {
+  if (all_.size() != classes_.size()) {
+    all_.clear();
+    for (const auto& [name, e] : classes_) all_.emplace(name, find(name));
+  }
+  return all_;
 }
 
 }  // namespace gloop

@@ -214,23 +214,31 @@ class ScriptOf : public Script {
   }
 };
 
-// Script classes by name, for scene files.
+// Script classes by name, for scene files. A class is described (T::info())
+// when a scene first names it: the first scene uses few of them, and describing
+// them all held up the start.
 class ScriptRegistry {
  public:
   // Throws std::logic_error when the name is taken: a scene could not say which it means.
   template <class T>
   void add() {
-    add(T::info());
+    add(T::kType, Entry{nullptr, &T::info});
   }
   void add(const ClassInfo& info);
-  const ClassInfo* find(std::string_view name) const {
-    auto it = classes_.find(name);
-    return it == classes_.end() ? nullptr : it->second;
-  }
-  const std::map<std::string, const ClassInfo*, std::less<>>& all() const { return classes_; }
+  const ClassInfo* find(std::string_view name) const;
+  // Every class, each described.
+  const std::map<std::string, const ClassInfo*, std::less<>>& all() const;
 
  private:
-  std::map<std::string, const ClassInfo*, std::less<>> classes_;
+  using Describer = const ClassInfo& (*)();
+  struct Entry {
+    const ClassInfo* info = nullptr;
+    Describer describe = nullptr;
+  };
+  void add(std::string_view name, Entry entry);
+
+  mutable std::map<std::string, Entry, std::less<>> classes_;
+  mutable std::map<std::string, const ClassInfo*, std::less<>> all_;
 };
 
 }  // namespace gloop
