@@ -143,6 +143,28 @@ TEST_F(ArtLoading, PagesFilledOffTheGlThreadDrawTheSamePixels) {
   EXPECT_TRUE(got.rgba == want.rgba);
 }
 
+// Where EGL cannot be loaded, a window that asks for a second context opens
+// through GLX without one, and the GL thread fills the pages: the same frame.
+TEST_F(ArtLoading, WithoutEglTheWindowStillOpensAndDrawsTheSame) {
+  Image want;
+  {
+    Gl gl;
+    gl.renderer.loadAtlas(dir.string());
+    want = frame(gl.renderer);
+  }
+  struct NoEgl {
+    NoEgl() { setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1); }
+    ~NoEgl() { unsetenv("SDL_VIDEO_EGL_DRIVER"); }
+  } noEgl;
+  Gl gl(true);
+  EXPECT_EQ(gl.window.uploadContext(), nullptr);
+  gl.renderer.loadAtlas(dir.string());
+  gl.gpu.warmUp();
+  Image got = frame(gl.renderer);
+  EXPECT_EQ(gl.renderer.atlasTextureBytes(), kPage0Bytes);
+  EXPECT_TRUE(got.rgba == want.rgba);
+}
+
 // A dialog parked beyond the edge costs the first frame nothing, and its art is
 // there the moment it slides into view. Each case parks it beyond one side.
 TEST_F(ArtLoading, ArtWhollyOffScreenWaitsUntilItComesIntoView) {
