@@ -68,11 +68,50 @@ async function scenarioText(params) {
   return response.text();
 }
 
+// The code compiles while the data downloads and the scripts load; Emscripten
+// is handed both (instantiateWasm, getPreloadedPackage) rather than fetching
+// them itself one after the other once its scripts have run.
+async function fetchOk(file) {
+  const response = await fetch(file);
+  if (!response.ok) throw new Error("cannot load " + file + " (" + response.status + ")");
+  return response;
+}
+function compile(file) {
+  if (typeof WebAssembly !== "object") return Promise.reject(new Error("this browser cannot run WebAssembly"));
+  const fromBytes = () => fetchOk(file).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+  if (typeof WebAssembly.compileStreaming !== "function") return fromBytes();
+  // A server that does not send it as application/wasm: compiled from its bytes.
+  return WebAssembly.compileStreaming(fetchOk(file)).catch(fromBytes);
+}
+const code = compile("gloop-web.wasm");
+const data = fetchOk("gloop-data.data").then((r) => r.arrayBuffer());
+// Told where they are used (instantiateWasm), not as unhandled rejections here.
+code.catch(() => {});
+// So are the first scene's art pages (art/first.json): the art's loader takes these
+// fetches over (Module.gloopAsked) instead of asking for the pages itself once the
+// code runs, behind the game's first long task.
+const asked = {};
+const artAsked = fetch("art/first.json").then((r) => (r.ok ? r.json() : [])).then((files) => {
+  for (const file of files) {
+    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(file)) continue;
+    asked["art/" + file] = fetch("art/" + file);
+    asked["art/" + file].catch(() => {});  // the loader tells what fails
+  }
+}).catch(() => {});
+
 async function start() {
   const params = new URLSearchParams(location.search);
   const scenario = await scenarioText(params);
+  let dataBytes = null;
+  // The data's script reads the bytes at once; the game starts only after it has run.
+  const dataRead = data.then((bytes) => {
+    dataBytes = bytes;
+    return loadScript("gloop-data.js");
+  });
+  dataRead.catch(() => {});
   window.Module = {
     canvas: document.getElementById("canvas"),
+    gloopAsked: asked,
     arguments: (scenario === null ? [] : ["--scenario", "/scenario.txt"]).concat(params.has("debug") ? ["--debug"] : []),
     preRun: [
       () => {
@@ -98,9 +137,19 @@ async function start() {
     },
     // The code or the data did not come (offline, a file the cache lacks).
     onAbort: (what) => failed(String(what), "Oops! Something went wrong. Please reload the page."),
+    instantiateWasm: (imports, receive) => {
+      Promise.all([code, dataRead, artAsked])
+        .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => failed(String(e), "Oops! Something went wrong. Please reload the page."));
+      return {};
+    },
+    getPreloadedPackage: () => {
+      const bytes = dataBytes;
+      dataBytes = null;
+      return bytes;
+    },
   };
   if (scenario !== null) fetchLater();
-  await loadScript("gloop-data.js");
   await loadScript("gloop-web.js");
 }
 

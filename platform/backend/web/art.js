@@ -9,7 +9,10 @@ Module["gloopArt"] = (function () {
   var early = {};
 
   function get(url) {
-    return fetch(url).then(function (r) {
+    // The page may have asked for it already (page.js: the first scene's pages).
+    var asked = Module["gloopAsked"] && Module["gloopAsked"][url];
+    if (asked) delete Module["gloopAsked"][url];
+    return (asked || fetch(url)).then(function (r) {
       if (!r.ok) throw new Error("the server answered " + r.status + (r.statusText ? " " + r.statusText : ""));
       return r.blob();
     });
@@ -22,6 +25,8 @@ Module["gloopArt"] = (function () {
       files.forEach(function (f) {
         var url = "art/" + f;
         if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(f) || early[url]) return;
+        // Not a page the game has asked for already (it started before this list came).
+        if (pages.some(function (p) { return p.url === url && (p.loading || p.download || p.state !== 0); })) return;
         var bytes = get(url);
         early[url] = { bytes: bytes, image: bytes.then(decode) };
         early[url].image.catch(function () {});
