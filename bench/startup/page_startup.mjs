@@ -5,7 +5,7 @@
 // fresh context (no cache, no service worker: a first visit); the floor and the
 // game take turns, with the CPU throttled 4x (a mid-range phone) and without.
 //
-//   node bench/startup/page_startup.mjs [SITE] [RUNS] [--shots DIR] [--scenes-only]
+//   node bench/startup/page_startup.mjs [SITE] [RUNS] [--shots DIR] [--scenes-only] [--latency MS]
 //
 // Times are from navigation start (performance.timeOrigin) to the first frame
 // the page reports ("firstFrame"), and to "interactive": the first frame in
@@ -17,7 +17,9 @@
 // nothing has been fetched for 3 s. Texture memory wraps WebGL's texture calls
 // (bytes of every live texture level) and is sampled in each scene's steady
 // state, each scene reached by a scenario and then played live; --shots saves
-// a screenshot of each for judging by eye.
+// a screenshot of each for judging by eye. --latency gives every request of the
+// timed runs a phone network's round trip (and 10 Mbit/s; DevTools' network
+// emulation), where the order of the page's fetches shows.
 import crypto from "node:crypto";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -40,6 +42,7 @@ const flag = (name) => {
   return value;
 };
 const shots = flag("--shots");
+const latency = Number(flag("--latency") ?? 0);
 const scenesOnly = args.includes("--scenes-only");
 if (scenesOnly) args.splice(args.indexOf("--scenes-only"), 1);
 const site = path.resolve(args[0] ?? path.join(root, "build/web/site"));
@@ -196,15 +199,20 @@ function textureCounter() {
 }
 
 // --- One visit. ---
-async function visit(url, { throttle = 1, textures = false } = {}) {
+async function visit(url, { throttle = 1, textures = false, network = false } = {}) {
   const context = await browser.newContext(phone);
   if (textures) await context.addInitScript(textureCounter);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  if (throttle !== 1) {
+  if (throttle !== 1 || (latency && network)) {
     const cdp = await context.newCDPSession(page);
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+    if (throttle !== 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+    if (latency && network) {
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions",
+        { offline: false, latency, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+    }
   }
   log = [];
   await page.goto(url, { waitUntil: "commit" });
@@ -224,7 +232,7 @@ const sum = (entries, key) => entries.reduce((n, e) => n + e[key], 0);
 
 // The game's first visit: first frame, interactive, and the bytes before and in all.
 async function gameRun(throttle) {
-  const v = await visit(origin, { throttle });
+  const v = await visit(origin, { throttle, network: true });
   const { page } = v;
   let interactive = null;
   if (tellsInteractive) try {
@@ -262,7 +270,7 @@ async function gameRun(throttle) {
 }
 
 async function floorRun(throttle) {
-  const v = await visit(origin.slice(0, -1) + FLOOR, { throttle });
+  const v = await visit(origin.slice(0, -1) + FLOOR, { throttle, network: true });
   await v.context.close();
   return { firstFrame: v.firstFrame };
 }
@@ -333,6 +341,7 @@ const commit = (() => {
 })();
 console.log(`\npage start-up, ${new Date().toISOString().slice(0, 16)}Z, tree ${commit}, site ${site}`);
 console.log(`headless chromium, 844x390 at 3x, touch, a fresh context per run, ${runs} runs of each in turn;`);
+if (latency) console.log(`the timed runs' network: ${latency} ms a round trip, 10 Mbit/s (the floor's too);`);
 console.log("min / median / max; ratios are of each game run to the floor run just before it\n");
 if (!scenesOnly) {
   const col = (t, f) => f(timed[t]);
