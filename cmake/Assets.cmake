@@ -40,6 +40,8 @@ set(GLOOP_ATLAS_WEBP_QUALITY 100 CACHE STRING "WebP quality of the page's atlas 
 # Each page also as DXT5, which the page uploads where the browser has S3TC
 # textures: a quarter of the texture memory, but another 1 MB gzip in the site.
 option(GLOOP_ATLAS_WEB_S3TC "The page's atlas pages also as S3TC (DXT5) textures" OFF)
+# And as ETC1 (colour and alpha planes), for the phones whose browsers have only that.
+option(GLOOP_ATLAS_WEB_ETC1 "The page's atlas pages also as ETC1 textures" OFF)
 
 # Art of one flat colour, rasterised at 1 px per 100 SVG px (its SVG size in
 # multiples of 100 px, so that its pixels are whole and all alike).
@@ -131,7 +133,7 @@ function(gloop_add_assets)
     set(gloop_webp ON)
   endif()
   set(gloop_lossy_pages OFF)
-  if((gloop_webp AND GLOOP_ATLAS_WEBP_QUALITY LESS 100) OR (EMSCRIPTEN AND GLOOP_ATLAS_WEB_S3TC))
+  if((gloop_webp AND GLOOP_ATLAS_WEBP_QUALITY LESS 100) OR (EMSCRIPTEN AND (GLOOP_ATLAS_WEB_S3TC OR GLOOP_ATLAS_WEB_ETC1)))
     set(gloop_lossy_pages ON)
   endif()
   if(NOT GLOOP_AUDIO_RATE MATCHES "^[0-9]+$")
@@ -195,6 +197,9 @@ function(gloop_add_assets)
   endif()
   if(EMSCRIPTEN AND GLOOP_ATLAS_WEB_S3TC)
     list(APPEND premultiplied --s3tc)
+  endif()
+  if(EMSCRIPTEN AND GLOOP_ATLAS_WEB_ETC1)
+    list(APPEND premultiplied --etc1)
   endif()
   set(optimise "")
   if(gloop_webp)

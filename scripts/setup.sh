@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config git clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev liblz4-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev liblz4-dev android-libetc1-dev
   libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   librsvg2-bin fonts-comic-neue fonts-quicksand
   festival festvox-us-slt-hts espeak-ng sox ffmpeg abcmidi musescore-general-soundfont

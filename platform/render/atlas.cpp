@@ -56,13 +56,18 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
     std::string where = source + ": page " + std::to_string(i);
     if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
       throw std::runtime_error(where + ": \"file\" must be a text");
-    AtlasPage page{p["file"].get<std::string>(), intField(p, "w", where), intField(p, "h", where),
-                   premultiplied, ""};
-    if (p.contains("s3tc")) {
-      if (!p["s3tc"].is_string() || p["s3tc"].get<std::string>().empty())
-        throw std::runtime_error(where + ": \"s3tc\" must be a file name");
-      page.s3tc = p["s3tc"].get<std::string>();
-    }
+    AtlasPage page{p["file"].get<std::string>(),
+                   intField(p, "w", where),
+                   intField(p, "h", where),
+                   premultiplied,
+                   "",
+                   ""};
+    for (auto [key, twin] : {std::pair{"s3tc", &page.s3tc}, std::pair{"etc1", &page.etc1}})
+      if (p.contains(key)) {
+        if (!p[key].is_string() || p[key].get<std::string>().empty())
+          throw std::runtime_error(where + ": \"" + key + "\" must be a file name");
+        *twin = p[key].get<std::string>();
+      }
     if (page.w <= 0 || page.h <= 0) throw std::runtime_error(where + ": size must be positive");
     // Page files sit beside atlas.json; a name that could leave that folder is refused.
     auto badName = [](const std::string& f) {
@@ -70,8 +75,9 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
     };
     if (page.file.empty() || badName(page.file))
       throw std::runtime_error(where + ": bad file name \"" + page.file + "\"");
-    if (!page.s3tc.empty() && badName(page.s3tc))
-      throw std::runtime_error(where + ": bad file name \"" + page.s3tc + "\"");
+    for (const std::string* twin : {&page.s3tc, &page.etc1})
+      if (!twin->empty() && badName(*twin))
+        throw std::runtime_error(where + ": bad file name \"" + *twin + "\"");
     atlas.addPage(std::move(page));
   }
   for (const auto& [name, img] : doc["images"].items()) {

@@ -28,6 +28,7 @@ struct AtlasPage {
   int w = 0, h = 0;
   bool premultiplied = false;  // the file's colour is premultiplied already
   std::string s3tc = {};       // the same page as a DXT5 texture (the page's), if there is one
+  std::string etc1 = {};       // the same page as ETC1 colour and alpha planes (the page's), if there is one
 };
 
 class Atlas {

@@ -21,7 +21,11 @@ varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
   gl_Position = vec4(a_pos * u_xform.xy + u_xform.zw, 0.0, 1.0);
+#ifdef ALPHA_PLANE
+  v_uv = vec2(a_uv.x, a_uv.y * 0.5);
+#else
   v_uv = a_uv;
+#endif
   v_color = a_color;
 }
 )";
@@ -38,13 +42,20 @@ uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
+#ifdef ALPHA_PLANE
+  // Straight colour above, alpha below (see markAlphaPlane).
+  float a = texture2D(u_tex, v_uv + vec2(0.0, 0.5)).g;
+  gl_FragColor = vec4(texture2D(u_tex, v_uv).rgb * a, a) * v_color;
+#else
   gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+#endif
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char* defines, const char* source) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {defines, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -78,36 +89,40 @@ GlGpu::GlGpu() {
   glGenBuffers(1, &vbo_);
 }
 
-void GlGpu::buildProgram() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+// Both programs take their attributes at the same places, so one vertex layout
+// serves them. A program that does not link is not kept: the next draw tries again.
+GlGpu::Program GlGpu::link(const char* defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, defines, kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader);
+  Program p;
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glBindAttribLocation(p.id, kPos, "a_pos");
+  glBindAttribLocation(p.id, kUv, "a_uv");
+  glBindAttribLocation(p.id, kColor, "a_color");
+  glLinkProgram(p.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    glDeleteProgram(program_);
-    program_ = 0;  // the next draw tries again and says so again
+    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    glDeleteProgram(p.id);
     throw std::runtime_error(std::string("sprite shader does not link: ") + log);
   }
-  uXform_ = glGetUniformLocation(program_, "u_xform");
-  uTex_ = glGetUniformLocation(program_, "u_tex");
-  aPos_ = glGetAttribLocation(program_, "a_pos");
-  aUv_ = glGetAttribLocation(program_, "a_uv");
-  aColor_ = glGetAttribLocation(program_, "a_color");
+  p.uXform = glGetUniformLocation(p.id, "u_xform");
+  p.uTex = glGetUniformLocation(p.id, "u_tex");
+  return p;
 }
 
 GlGpu::~GlGpu() {
   if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
-  if (program_) glDeleteProgram(program_);
+  if (plain_.id) glDeleteProgram(plain_.id);
+  if (alphaPlane_.id) glDeleteProgram(alphaPlane_.id);
 }
 
 int GlGpu::createTexture(const Image& image) {
@@ -121,11 +136,13 @@ int GlGpu::createTexture(const Image& image) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   textures_.push_back(t);
+  alphaPlanes_.push_back(false);
   return static_cast<int>(textures_.size() - 1);
 }
 
 void GlGpu::replaceTexture(int texture, const Image& image) {
   glBindTexture(GL_TEXTURE_2D, textures_.at(static_cast<std::size_t>(texture)));
+  alphaPlanes_.at(static_cast<std::size_t>(texture)) = false;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
 }
@@ -136,6 +153,7 @@ void GlGpu::shareTexturesWith(UploadContext* context) {
 
 std::function<bool(const Image&)> GlGpu::offThreadReplace(int texture) {
   if (!uploads_) return {};
+  alphaPlanes_.at(static_cast<std::size_t>(texture)) = false;  // ordinary pixels are on their way
   return [uploads = uploads_, name = textures_.at(static_cast<std::size_t>(texture))](const Image& image) {
     std::lock_guard<std::mutex> lock(uploads->turn);
     if (!uploads->context->makeCurrent()) return false;
@@ -163,6 +181,12 @@ void GlGpu::warmUp() {
   textures_[static_cast<std::size_t>(clear)] = 0;
 }
 
+void GlGpu::markAlphaPlane(int texture, bool stacked) {
+  alphaPlanes_.at(static_cast<std::size_t>(texture)) = stacked;
+  // Built the first time a page needs it: the desktop never does.
+  if (stacked && !alphaPlane_.id) alphaPlane_ = link("#define ALPHA_PLANE 1\n");
+}
+
 void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
   glViewport(0, 0, screenW, screenH);
   glDisable(GL_SCISSOR_TEST);
@@ -172,7 +196,7 @@ void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
 
 void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p) {
   if (batch.quads() == 0) return;
-  if (!program_) buildProgram();
+  if (!plain_.id) plain_ = link("");
   glViewport(vp.x, vp.y, vp.w, vp.h);
   // The viewport does not clip quads that reach past it on every driver: the
   // scissor keeps the side bars plain.
@@ -182,9 +206,15 @@ void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform4f(uXform_, p.sx, p.sy, p.ox, p.oy);
-  glUniform1i(uTex_, 0);
+  const Program* current = nullptr;
+  auto use = [&](const Program& program) {
+    if (current == &program) return;
+    current = &program;
+    glUseProgram(program.id);
+    glUniform4f(program.uXform, p.sx, p.sy, p.ox, p.oy);
+    glUniform1i(program.uTex, 0);
+  };
+  use(plain_);
   glActiveTexture(GL_TEXTURE0);
 
   const auto& verts = batch.vertices();
@@ -196,19 +226,16 @@ void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glEnableVertexAttribArray(static_cast<GLuint>(aPos_));
-  glEnableVertexAttribArray(static_cast<GLuint>(aUv_));
-  glEnableVertexAttribArray(static_cast<GLuint>(aColor_));
+  glEnableVertexAttribArray(kPos);
+  glEnableVertexAttribArray(kUv);
+  glEnableVertexAttribArray(kColor);
 
   auto bindChunk = [&](std::uint32_t firstQuad) {
     auto base = static_cast<std::size_t>(firstQuad) * 4 * sizeof(Vertex);
     auto at = [&](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
-    glVertexAttribPointer(static_cast<GLuint>(aPos_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          at(offsetof(Vertex, x)));
-    glVertexAttribPointer(static_cast<GLuint>(aUv_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          at(offsetof(Vertex, u)));
-    glVertexAttribPointer(static_cast<GLuint>(aColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          at(offsetof(Vertex, rgba)));
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, rgba)));
   };
   std::uint32_t chunk = 0;
   bindChunk(0);
@@ -217,6 +244,7 @@ void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p
     if (run.texture != bound) {
       bound = run.texture;
       glBindTexture(GL_TEXTURE_2D, textures_.at(static_cast<std::size_t>(run.texture)));
+      use(alphaPlanes_[static_cast<std::size_t>(run.texture)] ? alphaPlane_ : plain_);
     }
     std::uint32_t q = run.first, end = run.first + run.count;
     while (q < end) {

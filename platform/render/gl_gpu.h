@@ -46,16 +46,26 @@ class GlGpu : public Gpu {
 
   // The GL name of a texture handle (the page uploads decoded images into it itself).
   GLuint glName(int texture) const { return textures_.at(static_cast<std::size_t>(texture)); }
+  // The texture holds two planes stacked, each as high as the page: straight
+  // colour on top and alpha (green) below (ETC1 pages, which have no alpha of
+  // their own). Until replaced, it is drawn as their premultiplied product.
+  void markAlphaPlane(int texture, bool stacked);
   int drawCalls() const { return drawCalls_; }
   void resetCounters() { drawCalls_ = 0; }
 
  private:
-  void buildProgram();
-  GLuint program_ = 0, vbo_ = 0, ibo_ = 0;
-  GLint uXform_ = -1, uTex_ = -1;
-  GLint aPos_ = -1, aUv_ = -1, aColor_ = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint uXform = -1, uTex = -1;
+  };
+  static constexpr GLuint kPos = 0, kUv = 1, kColor = 2;
+  static Program link(const char* defines);
+
+  Program plain_, alphaPlane_;
+  GLuint vbo_ = 0, ibo_ = 0;
   GLsizeiptr vboCapacity_ = 0;
   std::vector<GLuint> textures_;
+  std::vector<bool> alphaPlanes_;
   struct Uploads {
     explicit Uploads(UploadContext* c) : context(c) {}
     UploadContext* context;

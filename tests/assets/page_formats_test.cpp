@@ -1,7 +1,10 @@
 // The page's atlas pages: premultiplied PNG (the browser uploads them as they
-// are) and DXT5 beside them for compressed textures.
+// are) and DXT5 and ETC1 beside them for compressed textures.
+#include <android/ETC1/etc1.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,7 @@
 
 #include "tools/atlas/atlas_packer.h"
 #include "tools/atlas/dxt_page.h"
+#include "tools/atlas/etc_page.h"
 #include "tools/atlas/rgba_image.h"
 
 namespace {
@@ -64,6 +68,83 @@ TEST(PageFormats, Dxt5NeedsSidesInWholeBlocks) {
     FAIL() << "a 6x4 page was written as DXT5";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("gloop_odd.dxt5"), std::string::npos) << e.what();
+  }
+}
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Decoded back, the two planes give the premultiplied page: colour on top, alpha
+// below it as grey; a clear block stays exactly clear (no halo where the page
+// is empty), and the atlas names the file and leaves no stale one behind.
+TEST(PageFormats, Etc1PagesCarryPremultipliedColourAboveTheirAlpha) {
+  const auto dir = fs::temp_directory_path() / "gloop_etc1_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // 8x8: opaque orange, half-clear blue, a clear block, and a soft edge.
+  RgbaImage img(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = img.at(x, y);
+      if (y < 4 && x < 4) p[0] = 240, p[1] = 140, p[2] = 20, p[3] = 255;
+      if (y < 4 && x >= 4) p[0] = 40, p[1] = 90, p[2] = 250, p[3] = 128;
+      if (y >= 4 && x >= 4) p[0] = 255, p[1] = 255, p[2] = 255, p[3] = static_cast<std::uint8_t>(x * 36 - 36);
+    }
+  gloop::atlas::writeEtc1Page(dir / "page.etc1", img);
+  const std::string bytes = fileBytes(dir / "page.etc1");
+  ASSERT_EQ(bytes.size(), 12u + 8u * 8u);
+  EXPECT_EQ(bytes.substr(0, 4), "GET1");
+  EXPECT_EQ(std::vector<int>(bytes.begin() + 4, bytes.begin() + 12),
+            (std::vector<int>{8, 0, 0, 0, 8, 0, 0, 0}));
+  std::vector<etc1_byte> rgb(8 * 16 * 3);
+  ASSERT_EQ(
+      etc1_decode_image(reinterpret_cast<const etc1_byte*>(bytes.data() + 12), rgb.data(), 8, 16, 3, 8 * 3),
+      0);
+  const RgbaImage pre = gloop::atlas::premultiplied(img);
+  int worst = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t* want = pre.at(x, y);
+      const etc1_byte* colour = &rgb[static_cast<std::size_t>(y * 8 + x) * 3];
+      const etc1_byte* alpha = &rgb[static_cast<std::size_t>((y + 8) * 8 + x) * 3];
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(colour[c] - want[c]));
+      worst = std::max(worst, std::abs(alpha[1] - want[3]));
+      if (x < 4 && y >= 4) {
+        EXPECT_EQ(std::vector<int>({colour[0], colour[1], colour[2], alpha[1]}),
+                  (std::vector<int>{0, 0, 0, 0}))
+            << "clear pixel " << x << "," << y;
+      }
+    }
+  EXPECT_LE(worst, 12) << worst << ": ETC1 strays this far from the page";
+
+  // Through the packer: named in atlas.json, gone when no longer asked for.
+  gloop::atlas::writePng(dir / "img.png", img);
+  gloop::atlas::AtlasOptions options;
+  options.pixelsPerUnit = 8;
+  options.outDir = dir / "out";
+  options.premultiplied = true;
+  options.etc1 = true;
+  auto json = gloop::atlas::buildAtlas({{"img", dir / "img.png", 1, 1}}, options);
+  ASSERT_EQ(json["pages"].size(), 1u);
+  EXPECT_EQ(json["pages"][0]["etc1"], "atlas.etc1");
+  EXPECT_FALSE(json["pages"][0].contains("s3tc"));
+  const int w = json["pages"][0]["w"], h = json["pages"][0]["h"];
+  EXPECT_EQ(fileBytes(options.outDir / "atlas.etc1").size(), 12u + static_cast<std::size_t>(w * h));
+  options.etc1 = false;
+  json = gloop::atlas::buildAtlas({{"img", dir / "img.png", 1, 1}}, options);
+  EXPECT_FALSE(json["pages"][0].contains("etc1"));
+  EXPECT_FALSE(fs::exists(options.outDir / "atlas.etc1"));
+}
+
+TEST(PageFormats, Etc1NeedsSidesInWholeBlocks) {
+  const auto path = fs::temp_directory_path() / "gloop_odd.etc1";
+  try {
+    gloop::atlas::writeEtc1Page(path, RgbaImage(8, 6));
+    FAIL() << "an 8x6 page was written as ETC1";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("gloop_odd.etc1"), std::string::npos) << e.what();
   }
 }
 

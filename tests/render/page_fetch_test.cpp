@@ -168,5 +168,21 @@ TEST(PageAtlas, ReadsEachPagesCompressedTwinAndRefusesOneOutsideItsFolder) {
         << bad;
 }
 
+// ETC1 planes are read and checked the same way.
+TEST(PageAtlas, ReadsEachPagesEtc1TwinAndRefusesABadName) {
+  Atlas a = Atlas::parse(
+      R"({"images": {}, "pages": [{"file": "atlas.webp", "etc1": "atlas.etc1", "w": 8, "h": 8}]})",
+      "atlas.json");
+  EXPECT_EQ(a.pages()[0].etc1, "atlas.etc1");
+  EXPECT_EQ(a.pages()[0].s3tc, "");
+  for (const char* bad : {R"("sub/x.etc1")", R"("")", "[]"})
+    EXPECT_THROW(
+        Atlas::parse(std::string(R"({"images": {}, "pages": [{"file": "a.webp", "w": 8, "h": 8, "etc1": )") +
+                         bad + "}]}",
+                     "atlas.json"),
+        std::runtime_error)
+        << bad;
+}
+
 }  // namespace
 }  // namespace gloop

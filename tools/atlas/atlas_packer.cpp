@@ -11,6 +11,7 @@
 #include <stb/stb_rect_pack.h>
 
 #include "tools/atlas/dxt_page.h"
+#include "tools/atlas/etc_page.h"
 #include "tools/atlas/lz4_page.h"
 #include "tools/atlas/rgba_image.h"
 
@@ -201,6 +202,11 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
       writeDxt5Page(options.outDir / dxt, pages[k]);
       json["pages"].back()["s3tc"] = dxt;
     }
+    if (options.etc1) {
+      const std::string etc = pageFileName(static_cast<int>(k), "etc1");
+      writeEtc1Page(options.outDir / etc, pages[k]);
+      json["pages"].back()["etc1"] = etc;
+    }
     if (!pageGroup[k].empty()) json["pages"].back()["group"] = pageGroup[k];
   }
   if (!options.groupScenes.empty()) {
@@ -220,8 +226,9 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
   }
   // Pages left from an earlier, larger atlas, or in the other format, would be
   // loaded by nobody but would still be shipped.
-  for (const std::string format : {"png", "lz4", "dxt5"})
-    for (int k = format == options.pageFormat || (format == "dxt5" && options.s3tc)
+  for (const std::string format : {"png", "lz4", "dxt5", "etc1"})
+    for (int k = format == options.pageFormat || (format == "dxt5" && options.s3tc) ||
+                         (format == "etc1" && options.etc1)
                      ? static_cast<int>(pages.size())
                      : 0;
          std::filesystem::exists(options.outDir / pageFileName(k, format)); ++k)

@@ -38,6 +38,8 @@ struct AtlasOptions {
   bool premultiplied = false;
   // Each page also as DXT5 (atlasN.dxt5, named by the page's "s3tc" in atlas.json).
   bool s3tc = false;
+  // Each page also as ETC1 colour and alpha planes (atlasN.etc1, the page's "etc1").
+  bool etc1 = false;
   // The scenes that show each group's images; a group not named here (or with
   // no scenes) is needed always. Empty: no "scenes" in atlas.json, every page always.
   std::map<std::string, std::set<std::string>> groupScenes;

@@ -1,7 +1,7 @@
 // gloop-atlas: packs the rasterised art into atlas pages and atlas.json.
 //
 //   gloop-atlas --list FILE --out DIR [--ppu 100] [--scale 1] [--padding 2] [--max-page 4096]
-//               [--scenes DIR] [--format png|lz4] [--premultiplied] [--s3tc]
+//               [--scenes DIR] [--format png|lz4] [--premultiplied] [--s3tc] [--etc1]
 //
 // With --scenes (the authored scenes and their build.json), the art is grouped
 // by the scenes that show it and by its folder, each group on pages of its own,
@@ -10,7 +10,8 @@
 //
 // --premultiplied writes PNG pages with their colour premultiplied (the page's:
 // the browser uploads them as they are, with nothing to convert). --s3tc writes
-// each page as DXT5 too, for browsers with compressed textures.
+// each page as DXT5 too, for browsers with compressed textures; --etc1 as ETC1
+// colour and alpha planes, for the phones that have only those.
 //
 // Each line of the list is NAME<TAB>PNG<TAB>SVG: the image's name, its raster
 // (made at ppu x scale pixels per world unit) and the SVG it came from, whose
@@ -43,6 +44,7 @@ struct Args {
   std::string format = "png";
   bool premultiplied = false;
   bool s3tc = false;
+  bool etc1 = false;
 };
 
 template <typename T>
@@ -60,8 +62,8 @@ Args parseArgs(int argc, char** argv) {
   std::map<std::string, std::string> values;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
-    if (flag == "--premultiplied" || flag == "--s3tc") {
-      (flag == "--s3tc" ? args.s3tc : args.premultiplied) = true;
+    if (flag == "--premultiplied" || flag == "--s3tc" || flag == "--etc1") {
+      (flag == "--s3tc" ? args.s3tc : flag == "--etc1" ? args.etc1 : args.premultiplied) = true;
       continue;
     }
     if (flag != "--list" && flag != "--out" && flag != "--ppu" && flag != "--scale" && flag != "--padding" &&
@@ -200,6 +202,7 @@ int main(int argc, char** argv) {
     options.pageFormat = args.format;
     options.premultiplied = args.premultiplied;
     options.s3tc = args.s3tc;
+    options.etc1 = args.etc1;
     const auto json = gloop::atlas::buildAtlas(inputs, options);
     std::cout << "gloop-atlas: " << inputs.size() << " images on " << json["pages"].size() << " page(s)\n";
     return 0;

@@ -1,12 +1,40 @@
 // The page's atlas pages in the browser (see web_art.h): fetched by URL,
 // decoded by the browser and uploaded into the game's WebGL textures. Each
 // page's downloaded bytes are kept, so a page freed and needed again is only
-// decoded again. Included in gloop-web.js ahead of the game (--pre-js).
+// decoded again. Where the build made compressed sets, the page uses the first
+// this browser draws (S3TC, else ETC1), else the images; ?textures=rgba keeps
+// to the images, ?textures=s3tc or etc1 asks for that set. Included in
+// gloop-web.js ahead of the game (--pre-js).
 Module["gloopArt"] = (function () {
   var pages = [];
   var keep = false;
-  var s3tc = null;  // the extension, when the pages come as DXT5 textures
+  var set = null;  // "images", "s3tc" or "etc1", once chosen
+  var ext = null;  // the WebGL extension of a compressed set
   var early = {};
+  var EXTENSIONS = { s3tc: "WEBGL_compressed_texture_s3tc", etc1: "WEBGL_compressed_texture_etc1" };
+
+  // The set this browser draws: `built` lists the compressed sets the site has,
+  // `has(name)` says whether WebGL has an extension.
+  function choose(built, has) {
+    var asked = /[?&]textures=(\w+)/.exec(typeof location === "object" ? location.search : "");
+    var wanted = asked ? [asked[1]] : ["s3tc", "etc1"];
+    for (var i = 0; i < wanted.length; i++)
+      if (built.indexOf(wanted[i]) >= 0 && has(EXTENSIONS[wanted[i]])) return wanted[i];
+    return "images";
+  }
+
+  // What a throwaway context says, for choosing before the game has its own.
+  function probe(name) {
+    try {
+      var gl = document.createElement("canvas").getContext("webgl");
+      var has = !!(gl && gl.getExtension(name));
+      var lose = gl && gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+      return has;
+    } catch (e) {
+      return false;
+    }
+  }
 
   function get(url) {
     // The page may have asked for it already (page.js: the first scene's pages).
@@ -19,16 +47,19 @@ Module["gloopArt"] = (function () {
   }
 
   // The first scene's pages download and decode now, beside the code and the
-  // data, so the game finds them ready when it asks.
+  // data, so the game finds them ready when it asks: in the set this browser
+  // will draw (asked only where the site has more than the images).
   if (typeof fetch === "function")
-    fetch("art/first.json").then(function (r) { return r.ok ? r.json() : []; }).then(function (files) {
-      files.forEach(function (f) {
+    fetch("art/first.json").then(function (r) { return r.ok ? r.json() : {}; }).then(function (first) {
+      var built = Object.keys(first).filter(function (k) { return EXTENSIONS[k]; });
+      var kind = built.length ? choose(built, probe) : "images";
+      (first[kind] || []).forEach(function (f) {
         var url = "art/" + f;
         if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(f) || early[url]) return;
         // Not a page the game has asked for already (it started before this list came).
         if (pages.some(function (p) { return p.url === url && (p.loading || p.download || p.state !== 0); })) return;
         var bytes = get(url);
-        early[url] = { bytes: bytes, image: bytes.then(decode) };
+        early[url] = { bytes: bytes, image: bytes.then(function (blob) { return decode(blob, kind); }) };
         early[url].image.catch(function () {});
       });
     }, function () {});
@@ -40,20 +71,22 @@ Module["gloopArt"] = (function () {
     return p.download;
   }
 
-  // "GDX5", width, height (32-bit little-endian), DXT5 blocks: see tools/atlas/dxt_page.h.
-  function compressed(blob) {
+  // "GDX5" (DXT5) or "GET1" (ETC1, its alpha plane below its colour), width,
+  // height (32-bit little-endian), the blocks: see tools/atlas/dxt_page.h, etc_page.h.
+  function compressed(blob, kind) {
     return blob.arrayBuffer().then(function (buffer) {
       var head = new DataView(buffer);
-      if (buffer.byteLength < 12 || head.getUint32(0, true) !== 0x35584447)
-        throw new Error("not a DXT5 page");
+      var magic = kind === "etc1" ? 0x31544547 : 0x35584447;
+      if (buffer.byteLength < 12 || head.getUint32(0, true) !== magic)
+        throw new Error("not a" + (kind === "etc1" ? "n ETC1" : " DXT5") + " page");
       var w = head.getUint32(4, true), h = head.getUint32(8, true);
       if (buffer.byteLength !== 12 + w * h) throw new Error("its blocks do not fill " + w + "x" + h + " pixels");
       return { width: w, height: h, blocks: new Uint8Array(buffer, 12) };
     });
   }
 
-  function decode(blob) {
-    if (s3tc) return compressed(blob);
+  function decode(blob, kind) {
+    if (kind !== "images") return compressed(blob, kind);
     if (typeof createImageBitmap === "function")
       return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
     return new Promise(function (resolve, reject) {
@@ -69,16 +102,18 @@ Module["gloopArt"] = (function () {
   }
 
   return {
-    // Where the build made DXT5 pages and the browser takes them, those are used
-    // (?textures=rgba keeps to the others).
-    setup: function (urls, keepDecoded, compressedUrls) {
-      s3tc = null;
-      if (compressedUrls.every(function (u) { return u; }) && !/[?&]textures=rgba\b/.test(location.search))
-        s3tc = GLctx.getExtension("WEBGL_compressed_texture_s3tc");
-      pages = urls.map(function (url, k) { return { url: s3tc ? compressedUrls[k] : url, state: 0, generation: 0 }; });
+    // twins: { s3tc: [url or ""], etc1: [...] }, a page's file in each compressed set.
+    setup: function (urls, keepDecoded, twins) {
+      var built = Object.keys(EXTENSIONS).filter(function (k) {
+        return twins[k] && twins[k].length === urls.length && twins[k].every(function (u) { return u; });
+      });
+      set = choose(built, function (name) { return !!GLctx.getExtension(name); });
+      ext = set === "images" ? null : GLctx.getExtension(EXTENSIONS[set]);
+      pages = urls.map(function (url, k) { return { url: ext ? twins[set][k] : url, state: 0, generation: 0 }; });
       keep = keepDecoded;
     },
-    compressed: function () { return s3tc ? 1 : 0; },
+    // The set the pages come in (null before setup).
+    set: function () { return set; },
     // 0: not asked for or on its way, 1: decoded, 2: failed (see error).
     fetch: function (k) {
       var p = pages[k];
@@ -91,7 +126,7 @@ Module["gloopArt"] = (function () {
         work = early[p.url].image;
         delete early[p.url];
       } else {
-        work = download(p).then(decode);
+        work = download(p).then(function (blob) { return decode(blob, set); });
       }
       work.then(function (image) {
         if (generation !== p.generation) return close(image);
@@ -114,8 +149,13 @@ Module["gloopArt"] = (function () {
       var p = pages[k], gl = GLctx;
       var image = p.image, bytes = image.width * image.height * 4;
       gl.bindTexture(gl.TEXTURE_2D, GL.textures[name]);
-      if (image.blocks) {
-        gl.compressedTexImage2D(gl.TEXTURE_2D, 0, s3tc.COMPRESSED_RGBA_S3TC_DXT5_EXT, image.width, image.height, 0,
+      if (image.blocks && set === "etc1") {
+        // Colour and alpha planes stacked: the texture is twice as high as the page.
+        gl.compressedTexImage2D(gl.TEXTURE_2D, 0, ext.COMPRESSED_RGB_ETC1_WEBGL, image.width, image.height * 2, 0,
+                                image.blocks);
+        bytes = image.blocks.byteLength;
+      } else if (image.blocks) {
+        gl.compressedTexImage2D(gl.TEXTURE_2D, 0, ext.COMPRESSED_RGBA_S3TC_DXT5_EXT, image.width, image.height, 0,
                                 image.blocks);
         bytes = image.blocks.byteLength;
       } else {

@@ -11,19 +11,25 @@
 
 namespace gloop {
 
-WebArt::WebArt(const GlGpu& gpu, std::string base, const std::vector<AtlasPage>& pages, bool keepDecoded)
+WebArt::WebArt(GlGpu& gpu, std::string base, const std::vector<AtlasPage>& pages, bool keepDecoded)
     : gpu_(gpu), pages_(pages) {
-  std::string urls, compressed;
+  std::string urls, s3tc, etc1;
+  auto add = [&](std::string& list, const std::string& file) {
+    list += (list.empty() ? "" : "\n") + (file.empty() ? std::string("-") : base + file);
+  };
   for (const AtlasPage& p : pages_) {
-    urls += (urls.empty() ? "" : "\n") + base + p.file;
-    compressed += (compressed.empty() ? "" : "\n") + (p.s3tc.empty() ? std::string("-") : base + p.s3tc);
+    add(urls, p.file);
+    add(s3tc, p.s3tc);
+    add(etc1, p.etc1);
   }
   EM_ASM(
       {
-        var compressed = UTF8ToString($2).split("\n").map(function(u) { return u == "-" ? "" : u; });
-        Module.gloopArt.setup(UTF8ToString($0).split("\n"), $1 != 0, compressed);
+        var list = function(text) {
+          return UTF8ToString(text).split("\n").map(function(u) { return u == "-" ? "" : u; });
+        };
+        Module.gloopArt.setup(list($0), $1 != 0, {s3tc : list($2), etc1 : list($3)});
       },
-      urls.c_str(), keepDecoded ? 1 : 0, compressed.c_str());
+      urls.c_str(), keepDecoded ? 1 : 0, s3tc.c_str(), etc1.c_str());
 }
 
 void WebArt::fetch(int page) {
@@ -49,8 +55,10 @@ std::size_t WebArt::upload(int page, int texture) {
   if (w != p.w || h != p.h)
     throw std::runtime_error("the art page " + p.file + " is " + std::to_string(w) + "x" + std::to_string(h) +
                              " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
-  return static_cast<std::size_t>(
+  const auto bytes = static_cast<std::size_t>(
       EM_ASM_INT({ return Module.gloopArt.upload($0, $1); }, page, gpu_.glName(texture)));
+  gpu_.markAlphaPlane(texture, EM_ASM_INT({ return Module.gloopArt.set() == = "etc1"; }) != 0);
+  return bytes;
 }
 
 void WebArt::forget(int page) {

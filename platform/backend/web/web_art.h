@@ -3,6 +3,8 @@
 // scene needs it, decoded by the browser (createImageBitmap, or an image
 // element where there is none) and uploaded with texImage2D straight into its
 // WebGL texture. The files hold premultiplied colour, taken as they are.
+// Where the build made compressed pages and the browser takes them (S3TC,
+// else ETC1), those are uploaded instead.
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ class WebArt : public PageFetcher {
   // `base` is the pages' URL folder ("art/"). With `keepDecoded`, a page's
   // decoded image stays after its upload, so it can go up again at once (a
   // scenario, which plays without waiting, has every page fetched first).
-  WebArt(const GlGpu& gpu, std::string base, const std::vector<AtlasPage>& pages, bool keepDecoded);
+  WebArt(GlGpu& gpu, std::string base, const std::vector<AtlasPage>& pages, bool keepDecoded);
 
   void fetch(int page) override;
   bool fetched(int page) override;
@@ -31,7 +33,7 @@ class WebArt : public PageFetcher {
   bool allFetched();
 
  private:
-  const GlGpu& gpu_;
+  GlGpu& gpu_;
   std::vector<AtlasPage> pages_;
 };
 

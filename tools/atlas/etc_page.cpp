@@ -1,0 +1,44 @@
+#include "tools/atlas/etc_page.h"
+
+#include <android/ETC1/etc1.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace gloop::atlas {
+
+void writeEtc1Page(const std::filesystem::path& path, const RgbaImage& image) {
+  if (image.width % 4 != 0 || image.height % 4 != 0 || image.width <= 0 || image.height <= 0)
+    throw std::runtime_error(path.string() + ": an ETC1 page's sides must be multiples of 4, not " +
+                             std::to_string(image.width) + "x" + std::to_string(image.height));
+  const RgbaImage pre = premultiplied(image);
+  const auto w = static_cast<std::size_t>(image.width), h = static_cast<std::size_t>(image.height);
+  // Colour rows, then alpha rows as grey: one RGB image twice as high.
+  std::vector<etc1_byte> rgb(w * h * 2 * 3);
+  for (std::size_t i = 0; i < w * h; ++i) {
+    const std::uint8_t* p = pre.pixels.data() + i * 4;
+    etc1_byte* c = rgb.data() + i * 3;
+    etc1_byte* a = rgb.data() + (w * h + i) * 3;
+    c[0] = p[0], c[1] = p[1], c[2] = p[2];
+    a[0] = a[1] = a[2] = p[3];
+  }
+  const auto W = static_cast<etc1_uint32>(w), H = static_cast<etc1_uint32>(h * 2);
+  std::vector<etc1_byte> blocks(etc1_get_encoded_data_size(W, H));
+  if (etc1_encode_image(rgb.data(), W, H, 3, W * 3, blocks.data()) != 0)
+    throw std::runtime_error(path.string() + ": the ETC1 encoder refused the page");
+  std::ofstream file(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+                       static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
+    file.write(b, 4);
+  };
+  file.write("GET1", 4);
+  u32(static_cast<std::uint32_t>(w));
+  u32(static_cast<std::uint32_t>(h));
+  file.write(reinterpret_cast<const char*>(blocks.data()), static_cast<std::streamsize>(blocks.size()));
+  if (!file) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+}  // namespace gloop::atlas
