@@ -1,30 +1,34 @@
 // Shots of every scene on two builds of the page, compared pixel by pixel: the
 // same scenario (fixed steps) on each, so any difference is the art's.
 //   node bench/page_art/compare.mjs SITE_A SITE_B [OUT_DIR]
+// A site may carry a query for its page: build/web/site?textures=etc1.
 // Run from tests/browser (where playwright-core is installed) or with NODE_PATH set.
 import fs from "node:fs";
 import path from "node:path";
 import { openBrowser } from "../../tests/browser/harness.mjs";
 import { decodePng } from "../../tests/browser/png.mjs";
 
-const [a, b, out = "/tmp/page-art-compare"] = process.argv.slice(2).map((p) => path.resolve(p));
-fs.mkdirSync(out, { recursive: true });
-const build = JSON.parse(fs.readFileSync(path.join(a, "..", "assets", "scenes", "build.json"), "utf8"));
+const [a, b, out = "/tmp/page-art-compare"] = process.argv.slice(2).map((p) => {
+  const [dir, query = ""] = p.split("?");
+  return Object.assign(new String(path.resolve(dir)), { query: query ? query + "&" : "" });
+});
+fs.mkdirSync(String(out), { recursive: true });
+const build = JSON.parse(fs.readFileSync(path.join(String(a), "..", "assets", "scenes", "build.json"), "utf8"));
 const views = [["720", { viewport: { width: 1280, height: 720 } }],
   ["phone", { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 }]];
 
 async function shots(site, tag, context) {
-  const { origin, browser, finish } = await openBrowser(site, out);
+  const { origin, browser, finish } = await openBrowser(String(site), String(out));
   const result = {};
   for (const scene of build) {
     const ctx = await browser.newContext({ ...context, hasTouch: true, serviceWorkers: "block" });
     const page = await ctx.newPage();
-    await page.goto(origin + "?scenario_text=" +
+    await page.goto(origin + "?" + site.query + "scenario_text=" +
       encodeURIComponent(`store level 4\nstore PRIVACY 1\nstart ${scene}\nwait 1\nshot s\n`));
     await page.waitForFunction(() => window.gloop.scenarioStatus !== null || window.gloop.failure, null,
       { timeout: 60000 });
     const png = Buffer.from(await page.evaluate(() => Array.from(window.gloopShots.s)));
-    fs.writeFileSync(path.join(out, `${tag}-${scene}.png`), png);
+    fs.writeFileSync(path.join(String(out), `${tag}-${scene}.png`), png);
     result[scene] = decodePng(png);
     await ctx.close();
   }

@@ -1,7 +1,7 @@
 // Pages whose alpha is a plane of its own below their colour (the page's ETC1
-// pages), drawn on a real GL ES 2 context: the two combine into premultiplied
-// colour, colour that compression left above its alpha is held to it, and a
-// texture replaced by ordinary pixels draws the ordinary way again.
+// pages), drawn on a real GL ES 2 context: straight colour and alpha multiply
+// into premultiplied colour, and a texture replaced by ordinary pixels draws
+// the ordinary way again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,10 +59,10 @@ TEST_F(AlphaPlane, ColourAndAlphaPlanesCombineIntoPremultipliedColour) {
     std::uint8_t r, g, b, a;
     std::vector<int> want;  // over the background (0, 0, 51)
   };
-  for (const Case& c : {Case{100, 50, 25, 128, {100, 50, 50}},  // half clear: half the background shows
+  for (const Case& c : {Case{200, 100, 50, 128, {100, 50, 50}},  // half clear: half the background shows
                         Case{240, 120, 60, 255, {240, 120, 60}},
                         Case{30, 30, 30, 0, {0, 0, 51}},  // colour over a clear alpha adds nothing
-                        Case{200, 90, 90, 64, {64, 64, 102}}}) {
+                        Case{200, 90, 90, 64, {50, 23, 61}}}) {
     const int t = gpu->createTexture(stacked(c.r, c.g, c.b, c.a));
     gpu->markAlphaPlane(t, true);
     SCOPED_TRACE(::testing::Message() << "alpha " << int{c.a});
@@ -71,7 +71,7 @@ TEST_F(AlphaPlane, ColourAndAlphaPlanesCombineIntoPremultipliedColour) {
 }
 
 TEST_F(AlphaPlane, AReplacedTextureDrawsTheOrdinaryWayAgain) {
-  const int t = gpu->createTexture(stacked(100, 50, 25, 128));
+  const int t = gpu->createTexture(stacked(200, 100, 50, 128));
   gpu->markAlphaPlane(t, true);
   expectNear(drawn(t), {100, 50, 50});
   // Plain pixels: opaque orange everywhere (as plain, the top half of the stack would show).

@@ -13,12 +13,11 @@ void writeEtc1Page(const std::filesystem::path& path, const RgbaImage& image) {
   if (image.width % 4 != 0 || image.height % 4 != 0 || image.width <= 0 || image.height <= 0)
     throw std::runtime_error(path.string() + ": an ETC1 page's sides must be multiples of 4, not " +
                              std::to_string(image.width) + "x" + std::to_string(image.height));
-  const RgbaImage pre = premultiplied(image);
   const auto w = static_cast<std::size_t>(image.width), h = static_cast<std::size_t>(image.height);
   // Colour rows, then alpha rows as grey: one RGB image twice as high.
   std::vector<etc1_byte> rgb(w * h * 2 * 3);
   for (std::size_t i = 0; i < w * h; ++i) {
-    const std::uint8_t* p = pre.pixels.data() + i * 4;
+    const std::uint8_t* p = image.pixels.data() + i * 4;
     etc1_byte* c = rgb.data() + i * 3;
     etc1_byte* a = rgb.data() + (w * h + i) * 3;
     c[0] = p[0], c[1] = p[1], c[2] = p[2];

@@ -57,7 +57,7 @@ std::size_t WebArt::upload(int page, int texture) {
                              " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
   const auto bytes = static_cast<std::size_t>(
       EM_ASM_INT({ return Module.gloopArt.upload($0, $1); }, page, gpu_.glName(texture)));
-  gpu_.markAlphaPlane(texture, EM_ASM_INT({ return Module.gloopArt.set() == = "etc1"; }) != 0);
+  gpu_.markAlphaPlane(texture, EM_ASM_INT({ return Module.gloopArt.set() == "etc1"; }) != 0);
   return bytes;
 }
 
