@@ -240,9 +240,17 @@ function keepOffline() {
   });
   sw.startMessages();
   if (sw.controller) sw.controller.postMessage({ gloop: "status" });
-  sw.register("sw.js").catch((e) => {
+  sw.register("sw.js?textures=" + textureSet(sw)).catch((e) => {
     if (!sw.controller) setOffline({ state: "failed", missing: [], error: String(e) });
   });
+}
+
+// The set of art pages the worker keeps: the one the game draws with, or before
+// the game has chosen (a start that failed), the one kept already.
+function textureSet(sw) {
+  const art = window.Module && window.Module.gloopArt;
+  const kept = sw.controller && new URL(sw.controller.scriptURL).searchParams.get("textures");
+  return encodeURIComponent((art && art.set()) || kept || "images");
 }
 
 function setOffline(m) {

@@ -8,9 +8,16 @@
 const BUILD = "@GLOOP_BUILD@";
 const CACHE = "gloop-" + BUILD;
 const INCOMING = "incoming-" + BUILD;
-// [file, SHA-256 of its bytes]
-const FILES = [
+// [file, SHA-256 of its bytes, and for an atlas page its set]
+const LISTED = [
 @GLOOP_CACHED_FILES@];
+// The art pages come in sets (images, and compressed textures where the build
+// made them): the page names the one this device draws with (sw.js?textures=etc1),
+// and only that set is kept, so "ready" means what this device needs is in.
+const SETS = new Set(LISTED.map(([, , set]) => set).filter(Boolean));
+const ASKED = new URL(self.location.href).searchParams.get("textures");
+const TEXTURES = SETS.has(ASKED) ? ASKED : "images";
+const FILES = LISTED.filter(([, , set]) => !set || set === TEXTURES).map(([file, hash]) => [file, hash]);
 const AT_ONCE = 3;  // a few downloads at a time, so the game's own requests still get through
 
 const url = (file) => new URL(file, self.registration.scope).href;
@@ -92,6 +99,8 @@ self.addEventListener("activate", (event) => {
     // Pages that load now wait for this, so the build's cache is complete before one is served.
     const incoming = await caches.open(INCOMING), cache = await caches.open(CACHE);
     await Promise.all((await incoming.keys()).map(async (r) => cache.put(r, await incoming.match(r))));
+    // Another set this build's worker kept before (the device chose otherwise since).
+    for (const r of await cache.keys()) if (!hashOf.has(r.url)) await cache.delete(r);
     for (const name of await caches.keys())
       if (name !== CACHE && (name.startsWith("gloop-") || name.startsWith("incoming-"))) await caches.delete(name);
     await self.clients.claim();

@@ -21,4 +21,6 @@ status=0
 for t in page_test.mjs sound_test.mjs offline_test.mjs art_test.mjs; do
   node "$t" "$site" "$shots" || status=1
 done
+# Only on a site with compressed sets of art pages (77: none here).
+node texture_sets_test.mjs "$site" "$shots" || [ $? -eq 77 ] || status=1
 exit $status

@@ -1,7 +1,7 @@
 # Puts the page together: our index.html, manifest and service worker beside
 # the code and the data (DATA: the tree pack_data.cmake lays out, copied as it
 # is), and icons made from the art. The service worker gets the list of every
-# file with its hash, and its cache is named after a hash of them all (a new
+# file with its hash (and an atlas page's set), and its cache is named after a hash of them all (a new
 # build is a new cache); files.json tells the page which sounds come later.
 # cmake -DBIN=... -DDATA=... -DSRC=web -DOUT=site -DICON=art.svg -DRSVG=rsvg-convert -P stage_site.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -81,10 +81,20 @@ file(SHA256 ${OUT}/index.html h)
 file(SHA256 ${SRC}/sw.js worker)
 set(hashes "${worker}${h}")
 set(files "  [\"./\", \"${h}\"],\n")
+# An atlas page belongs to one set (images, or a compressed set where the build
+# made them); a device caches only the set it draws with.
 foreach(f IN LISTS staged)
   file(SHA256 ${OUT}/${f} h)
   string(APPEND hashes "${h}")
-  string(APPEND files "  [\"./${f}\", \"${h}\"],\n")
+  set(set "")
+  if(f MATCHES "^art/.*\\.(png|webp)$")
+    set(set ", \"images\"")
+  elseif(f MATCHES "^art/.*\\.dxt5$")
+    set(set ", \"s3tc\"")
+  elseif(f MATCHES "^art/.*\\.etc1$")
+    set(set ", \"etc1\"")
+  endif()
+  string(APPEND files "  [\"./${f}\", \"${h}\"${set}],\n")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 GLOOP_BUILD)
