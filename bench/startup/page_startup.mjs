@@ -6,6 +6,7 @@
 // game take turns, with the CPU throttled 4x (a mid-range phone) and without.
 //
 //   node bench/startup/page_startup.mjs [SITE] [RUNS] [--shots DIR] [--scenes-only] [--latency MS]
+//                                        [--textures SET]
 //
 // Times are from navigation start (performance.timeOrigin) to the first frame
 // the page reports ("firstFrame"), and to "interactive": the first frame in
@@ -19,7 +20,9 @@
 // state, each scene reached by a scenario and then played live; --shots saves
 // a screenshot of each for judging by eye. --latency gives every request of the
 // timed runs a phone network's round trip (and 10 Mbit/s; DevTools' network
-// emulation), where the order of the page's fetches shows.
+// emulation), where the order of the page's fetches shows. --textures
+// rgba|s3tc|etc1 has the page draw with that set of art pages (?textures=),
+// where the site has it.
 import crypto from "node:crypto";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -43,6 +46,7 @@ const flag = (name) => {
 };
 const shots = flag("--shots");
 const latency = Number(flag("--latency") ?? 0);
+const textures = flag("--textures");
 const scenesOnly = args.includes("--scenes-only");
 if (scenesOnly) args.splice(args.indexOf("--scenes-only"), 1);
 const site = path.resolve(args[0] ?? path.join(root, "build/web/site"));
@@ -113,6 +117,7 @@ const server = http.createServer((req, res) => {
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const origin = `http://localhost:${server.address().port}/`;
+const game = origin + (textures ? `?textures=${encodeURIComponent(textures)}` : "");
 
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
   args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
@@ -232,7 +237,7 @@ const sum = (entries, key) => entries.reduce((n, e) => n + e[key], 0);
 
 // The game's first visit: first frame, interactive, and the bytes before and in all.
 async function gameRun(throttle) {
-  const v = await visit(origin, { throttle, network: true });
+  const v = await visit(game, { throttle, network: true });
   const { page } = v;
   let interactive = null;
   if (tellsInteractive) try {
@@ -252,6 +257,10 @@ async function gameRun(throttle) {
     await page.waitForTimeout(250);
   }
   const all = log.slice();
+  // Only the art pages of the set this device draws with are its to keep.
+  const set = await page.evaluate(() => window.Module.gloopArt.set && window.Module.gloopArt.set()).catch(() => null);
+  const other = { images: /\.(dxt5|etc1)$/, s3tc: /\.(png|webp|etc1)$/, etc1: /\.(png|webp|dxt5)$/ }[set] ?? /^$/;
+  const wanted = siteFiles.filter((f) => !(f.startsWith("/art/") && other.test(f)));
   const cached = await page.evaluate(async () => {
     const paths = [];
     for (const name of await caches.keys())
@@ -266,7 +275,8 @@ async function gameRun(throttle) {
     interactiveWire: interactive === null ? null : sum(beforeInteractive, "wire"),
     allRaw: sum(all, "raw"), allWire: sum(all, "wire"), workerRaw: sum(all.filter((e) => e.worker), "raw"),
     workerWire: sum(all.filter((e) => e.worker), "wire"),
-    responses: all.length, files: all.map((e) => ({ ...e, ms: e.at - v.origin })), uncached: siteFiles.filter((f) => !cached.includes(f)) };
+    responses: all.length, files: all.map((e) => ({ ...e, ms: e.at - v.origin })), set, wanted: wanted.length,
+    uncached: wanted.filter((f) => !cached.includes(f)) };
 }
 
 async function floorRun(throttle) {
@@ -302,9 +312,10 @@ if (!scenesOnly) {
 }
 
 // --- Texture memory per scene, and shots. ---
-const scenario = (text) => origin + "?scenario_text=" + encodeURIComponent(text);
+const scenario = (text) => origin + "?" + (textures ? `textures=${encodeURIComponent(textures)}&` : "") +
+  "scenario_text=" + encodeURIComponent(text);
 const cases = [
-  ["mainmenu", origin, 4],
+  ["mainmenu", game, 4],
   ["mainmenu-second-visit", scenario("store PRIVACY 1\nstore ConsentSet 1\nstart mainmenu\nwait 1.6\n"), 4],
   ["selection", scenario("store level 4\nstart selection\nwait 1.6\n"), 4],
   ["selection-to-detergentslim", scenario("store level 4\nstart selection\nwait 1.6\ntap Detergent\n"), 8],
@@ -373,8 +384,9 @@ if (!scenesOnly) {
   dl("of that, fetched by the service worker", all.map((g) => g.workerRaw), all.map((g) => g.workerWire), "");
   const phoneRun = timed[4].game[timed[4].game.length - 1];
   const uncached = phoneRun.uncached;
-  console.log(`\nthe service worker's caches at the end of the last run at 4× lack ${uncached.length} of the site's ` +
-    `${siteFiles.length} files${uncached.length ? ": " + uncached.join(", ") : ""}`);
+  console.log(`\nthe page drew with the art set "${phoneRun.set}"; the service worker's caches at the end of the ` +
+    `last run at 4× lack ${uncached.length} of the ${phoneRun.wanted} files it needs (the site has ` +
+    `${siteFiles.length})${uncached.length ? ": " + uncached.join(", ") : ""}`);
   console.log(`\nresponses of the last run at 4× (first frame at ${ms(phoneRun.firstFrame)} ms, interactive at ` +
     `${phoneRun.interactive === null ? "—" : ms(phoneRun.interactive)} ms), finished at ms from navigation start:`);
   for (const f of phoneRun.files)

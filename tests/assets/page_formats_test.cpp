@@ -136,6 +136,28 @@ TEST(PageFormats, Etc1PagesCarryTheirColourAboveTheirAlpha) {
   EXPECT_FALSE(fs::exists(options.outDir / "atlas.etc1"));
 }
 
+// A clear block beside a visible pixel keeps its (bled) colour, which filtering
+// at the edge reads; one that nothing visible reaches is written black.
+TEST(PageFormats, Etc1KeepsColourOnlyWhereFilteringReadsIt) {
+  RgbaImage img(12, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 12; ++x) {
+      std::uint8_t* p = img.at(x, y);
+      p[0] = 250, p[1] = 250, p[2] = 0, p[3] = x < 4 ? 255 : 0;
+    }
+  const auto path = fs::temp_directory_path() / "gloop_etc1_clear.etc1";
+  gloop::atlas::writeEtc1Page(path, img);
+  const std::string bytes = fileBytes(path);
+  std::vector<etc1_byte> rgb(12 * 8 * 3);
+  ASSERT_EQ(
+      etc1_decode_image(reinterpret_cast<const etc1_byte*>(bytes.data() + 12), rgb.data(), 12, 8, 3, 12 * 3),
+      0);
+  EXPECT_NEAR(rgb[(1 * 12 + 5) * 3], 250, 12) << "the block beside the visible one";
+  EXPECT_EQ(std::vector<int>(rgb.begin() + (1 * 12 + 9) * 3, rgb.begin() + (1 * 12 + 10) * 3),
+            (std::vector<int>{0, 0, 0}))
+      << "the block nothing visible reaches";
+}
+
 TEST(PageFormats, Etc1NeedsSidesInWholeBlocks) {
   const auto path = fs::temp_directory_path() / "gloop_odd.etc1";
   try {

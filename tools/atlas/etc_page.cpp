@@ -2,6 +2,7 @@
 
 #include <android/ETC1/etc1.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,20 @@ void writeEtc1Page(const std::filesystem::path& path, const RgbaImage& image) {
     c[0] = p[0], c[1] = p[1], c[2] = p[2];
     a[0] = a[1] = a[2] = p[3];
   }
+  // A clear block that no filtered sample of a visible pixel reaches (nothing
+  // visible within a pixel of it) needs no colour: black blocks download smaller.
+  auto clearAround = [&](int bx, int by) {
+    for (int y = std::max(by - 1, 0); y < std::min(by + 5, image.height); ++y)
+      for (int x = std::max(bx - 1, 0); x < std::min(bx + 5, image.width); ++x)
+        if (image.at(x, y)[3] != 0) return false;
+    return true;
+  };
+  for (int by = 0; by < image.height; by += 4)
+    for (int bx = 0; bx < image.width; bx += 4)
+      if (clearAround(bx, by))
+        for (int y = by; y < by + 4; ++y)
+          std::fill_n(rgb.data() + (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(bx)) * 3, 12,
+                      0);
   const auto W = static_cast<etc1_uint32>(w), H = static_cast<etc1_uint32>(h * 2);
   std::vector<etc1_byte> blocks(etc1_get_encoded_data_size(W, H));
   if (etc1_encode_image(rgb.data(), W, H, 3, W * 3, blocks.data()) != 0)
