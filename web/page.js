@@ -91,8 +91,11 @@ code.catch(() => {});
 // fetches over (Module.gloopAsked) instead of asking for the pages itself once the
 // code runs, behind the game's first long task.
 const asked = {};
-const artAsked = fetch("art/first.json").then((r) => (r.ok ? r.json() : [])).then((files) => {
-  for (const file of files) {
+// (Where the site has compressed sets of pages too, the loader, which knows which
+// set this device draws with, asks for them itself.)
+const artAsked = fetch("art/first.json").then((r) => (r.ok ? r.json() : {})).then((first) => {
+  const onlyImages = Object.keys(first).every((set) => set === "images");
+  for (const file of onlyImages ? first.images || [] : []) {
     if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(file)) continue;
     asked["art/" + file] = fetch("art/" + file);
     asked["art/" + file].catch(() => {});  // the loader tells what fails
