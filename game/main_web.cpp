@@ -60,6 +60,9 @@ class WebGame {
         scenes_(renderer_),
         art_(gpu_, kArtUrl, atlas.pages(), scenario) {
     renderer_.loadAtlas(std::move(atlas), art_);
+    // Built now, while the GPU has nothing else to do: asking whether they built
+    // after the first frame's uploads waits until the GPU has taken all of those.
+    gpu_.buildShaders();
     page_.onHidden = [this](bool hidden) { hidden ? audio_.pause() : audio_.resume(); };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
     page_.sceneArt = &scenes_;  // loading bars wait for the next scene's art and sounds

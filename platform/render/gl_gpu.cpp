@@ -169,6 +169,10 @@ std::function<bool(const Image&)> GlGpu::offThreadReplace(int texture) {
   };
 }
 
+void GlGpu::buildShaders() {
+  if (!plain_.id) plain_ = link("");
+}
+
 void GlGpu::warmUp() {
   int clear = createTexture(Image{1, 1, {0, 0, 0, 0}});
   QuadBatch quad;
@@ -196,7 +200,7 @@ void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
 
 void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p) {
   if (batch.quads() == 0) return;
-  if (!plain_.id) plain_ = link("");
+  buildShaders();
   glViewport(vp.x, vp.y, vp.w, vp.h);
   // The viewport does not clip quads that reach past it on every driver: the
   // scissor keeps the side bars plain.

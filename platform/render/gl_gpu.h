@@ -24,8 +24,8 @@ class UploadContext {
 
 class GlGpu : public Gpu {
  public:
-  // The shaders are built at the first draw (or warmUp()), which throws
-  // std::runtime_error when they do not build.
+  // The shaders are built at the first draw (or buildShaders(), warmUp()),
+  // which throws std::runtime_error when they do not build.
   GlGpu();
   ~GlGpu() override;
   GlGpu(const GlGpu&) = delete;
@@ -36,6 +36,9 @@ class GlGpu : public Gpu {
   std::function<bool(const Image&)> offThreadReplace(int texture) override;
   // Textures may then be filled through `context`, which outlives this GlGpu.
   void shareTexturesWith(UploadContext* context);
+  // Builds the sprite shader now, if it is not built yet (the alpha plane's
+  // waits for a page that needs it).
+  void buildShaders();
   // Builds the shaders and draws one quad that changes no pixel, so that the
   // driver builds what drawing needs now (software GL compiles its code at the
   // first draw), while the art is on its way, rather than in the first frame.
