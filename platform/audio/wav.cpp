@@ -1,5 +1,6 @@
 #include "platform/audio/wav.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -58,48 +59,120 @@ Format readFormat(std::span<const std::uint8_t> fmt, const auto& fail) {
   return f;
 }
 
-}  // namespace
+// Where a file's samples lie. `read(at, n)` gives the n bytes at `at` of a file of
+// `size` bytes, so that a file on disk is checked without reading its samples.
+struct Layout {
+  Format format;
+  std::size_t dataAt = 0;
+  std::size_t dataSize = 0;
+};
 
-WavSound decodeWav(std::span<const std::uint8_t> bytes, const std::string& name) {
-  auto fail = [&](const std::string& what) { throw std::runtime_error(name + ": bad WAV file: " + what); };
-  if (bytes.size() < 12) fail("too short for a RIFF header (" + std::to_string(bytes.size()) + " bytes)");
-  if (!tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE")) fail("not a RIFF/WAVE file");
+template <class Read, class Fail>
+Layout readLayout(std::size_t size, const Read& read, const Fail& fail) {
+  if (size < 12) fail("too short for a RIFF header (" + std::to_string(size) + " bytes)");
+  const std::vector<std::uint8_t> head = read(0, 12);
+  if (!tagIs(head, 0, "RIFF") || !tagIs(head, 8, "WAVE")) fail("not a RIFF/WAVE file");
 
-  std::optional<std::span<const std::uint8_t>> fmt;
-  std::optional<std::span<const std::uint8_t>> data;
+  std::optional<std::vector<std::uint8_t>> fmt;
+  std::optional<Layout> data;
   std::size_t at = 12;
-  while (at < bytes.size()) {
-    if (bytes.size() - at < 8) fail("truncated chunk header at byte " + std::to_string(at));
-    const std::uint32_t size = u32(bytes, at + 4);
+  while (at < size) {
+    if (size - at < 8) fail("truncated chunk header at byte " + std::to_string(at));
+    const std::vector<std::uint8_t> header = read(at, 8);
+    const std::uint32_t chunkSize = u32(header, 4);
     const std::size_t body = at + 8;
-    if (size > bytes.size() - body) {
-      std::string id(reinterpret_cast<const char*>(bytes.data() + at), 4);
-      fail("chunk '" + id + "' at byte " + std::to_string(at) + " claims " + std::to_string(size) +
-           " bytes but only " + std::to_string(bytes.size() - body) + " remain");
+    if (chunkSize > size - body) {
+      std::string id(reinterpret_cast<const char*>(header.data()), 4);
+      fail("chunk '" + id + "' at byte " + std::to_string(at) + " claims " + std::to_string(chunkSize) +
+           " bytes but only " + std::to_string(size - body) + " remain");
     }
-    auto chunk = bytes.subspan(body, size);
-    if (tagIs(bytes, at, "fmt ") && !fmt) fmt = chunk;
-    if (tagIs(bytes, at, "data") && !data) data = chunk;
-    at = body + size + (size & 1u);  // chunks are padded to an even length
+    // The format needs at most its first 40 bytes (the extensible form's).
+    if (tagIs(header, 0, "fmt ") && !fmt) fmt = read(body, std::min<std::size_t>(chunkSize, 40));
+    if (tagIs(header, 0, "data") && !data) data = Layout{{}, body, chunkSize};
+    at = body + chunkSize + (chunkSize & 1u);  // chunks are padded to an even length
   }
   if (!fmt) fail("no fmt chunk");
   if (!data) fail("no data chunk");
 
-  const Format f = readFormat(*fmt, fail);
-  if (data->size() % f.blockAlign != 0) {
-    fail("data size " + std::to_string(data->size()) + " is not a whole number of " +
-         std::to_string(f.blockAlign) + "-byte frames");
+  data->format = readFormat(*fmt, fail);
+  if (data->dataSize % data->format.blockAlign != 0) {
+    fail("data size " + std::to_string(data->dataSize) + " is not a whole number of " +
+         std::to_string(data->format.blockAlign) + "-byte frames");
   }
+  return *data;
+}
 
-  WavSound out;
-  out.channels = f.channels;
-  out.sampleRate = static_cast<int>(f.rate);
-  const std::size_t count = data->size() / (f.bits / 8);
-  out.samples.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    out.samples[i] = f.bits == 8 ? static_cast<int16_t>(((*data)[i] - 128) * 256)
-                                 : static_cast<int16_t>(u16(*data, i * 2));
+void toSamples(std::span<const std::uint8_t> raw, std::uint16_t bits, std::span<std::int16_t> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = bits == 8 ? static_cast<int16_t>((raw[i] - 128) * 256) : static_cast<int16_t>(u16(raw, i * 2));
   }
+}
+
+}  // namespace
+
+WavSound decodeWav(std::span<const std::uint8_t> bytes, const std::string& name) {
+  auto fail = [&](const std::string& what) { throw std::runtime_error(name + ": bad WAV file: " + what); };
+  auto read = [&](std::size_t at, std::size_t n) {
+    const auto part = bytes.subspan(at, n);
+    return std::vector<std::uint8_t>(part.begin(), part.end());
+  };
+  const Layout l = readLayout(bytes.size(), read, fail);
+  WavSound out;
+  out.channels = l.format.channels;
+  out.sampleRate = static_cast<int>(l.format.rate);
+  out.samples.resize(l.dataSize / (l.format.bits / 8));
+  toSamples(bytes.subspan(l.dataAt, l.dataSize), l.format.bits, out.samples);
+  return out;
+}
+
+WavReader::WavReader(const std::filesystem::path& path) : name_(path.string()), in_(path, std::ios::binary) {
+  if (!in_) throw std::runtime_error(name_ + ": cannot open sound file");
+  in_.seekg(0, std::ios::end);
+  const auto end = in_.tellg();
+  if (end < 0) throw std::runtime_error(name_ + ": cannot read sound file");
+  auto fail = [&](const std::string& what) { throw std::runtime_error(name_ + ": bad WAV file: " + what); };
+  auto read = [&](std::size_t at, std::size_t n) {
+    std::vector<std::uint8_t> b(n);
+    seekAndRead(at, b);
+    return b;
+  };
+  const Layout l = readLayout(static_cast<std::size_t>(end), read, fail);
+  channels_ = l.format.channels;
+  sampleRate_ = static_cast<int>(l.format.rate);
+  bits_ = l.format.bits;
+  frameBytes_ = l.format.blockAlign;
+  dataAt_ = l.dataAt;
+  frames_ = l.dataSize / frameBytes_;
+  rewind();
+}
+
+void WavReader::seekAndRead(std::size_t at, std::span<std::uint8_t> out) {
+  in_.clear();
+  in_.seekg(static_cast<std::streamoff>(at));
+  in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  if (!in_ || static_cast<std::size_t>(in_.gcount()) != out.size())
+    throw std::runtime_error(name_ + ": cannot read sound file");
+}
+
+std::size_t WavReader::read(std::span<std::int16_t> out) {
+  const auto channels = static_cast<std::size_t>(channels_);
+  const std::size_t frames = std::min(out.size() / channels, frames_ - at_);
+  if (frames == 0) return 0;
+  raw_.resize(frames * frameBytes_);
+  seekAndRead(dataAt_ + at_ * frameBytes_, raw_);
+  toSamples(raw_, bits_, out.first(frames * channels));
+  at_ += frames;
+  return frames;
+}
+
+void WavReader::rewind() { at_ = 0; }
+
+WavSound WavReader::readAll() {
+  WavSound out;
+  out.channels = channels_;
+  out.sampleRate = sampleRate_;
+  out.samples.resize((frames_ - at_) * static_cast<std::size_t>(channels_));
+  read(out.samples);
   return out;
 }
 

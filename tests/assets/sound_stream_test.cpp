@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/vorbis.h"
@@ -123,6 +125,103 @@ TEST_F(SoundStreamTest, AFileCutShortIsRefusedBeforeItPlays) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("music.ogg: bad Ogg Vorbis file: truncated"), std::string::npos)
         << e.what();
+  }
+}
+
+// A WAV file of `frames` frames whose every sample differs from its neighbours,
+// with a chunk after the data that must not be read as samples.
+fs::path writeWav(const fs::path& path, int channels, int bits, std::size_t frames) {
+  const auto bytesPerSample = static_cast<std::uint32_t>(bits / 8);
+  const auto dataBytes =
+      static_cast<std::uint32_t>(frames * static_cast<std::size_t>(channels)) * bytesPerSample;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto block = static_cast<std::uint16_t>(static_cast<std::uint32_t>(channels) * bytesPerSample);
+  out.write("RIFF", 4);
+  u32(36 + dataBytes + (dataBytes & 1u) + 10);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(static_cast<std::uint16_t>(channels));
+  u32(22050);
+  u32(22050u * block);
+  u16(block);
+  u16(static_cast<std::uint16_t>(bits));
+  out.write("data", 4);
+  u32(dataBytes);
+  for (std::uint32_t i = 0; i < dataBytes / bytesPerSample; ++i) {
+    if (bits == 8)
+      out.put(static_cast<char>(i * 7 % 256));
+    else
+      u16(static_cast<std::uint16_t>(i * 7919u));
+  }
+  if (dataBytes & 1u) out.put(0);
+  out.write("LIST\2\0\0\0ab", 10);
+  return path;
+}
+
+// A long WAV file streams from its file: slices of awkward sizes and loops give
+// exactly the samples of decoding the whole file, in every format it may hold.
+TEST_F(SoundStreamTest, AWavFileInSlicesAndLoopsGivesItsWholeDecode) {
+  for (auto [channels, bits] : {std::pair{1, 16}, {2, 16}, {1, 8}, {2, 8}}) {
+    SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(bits) + " bits");
+    const auto path = writeWav(dir_ / "music.wav", channels, bits, 12345);
+    const gloop::WavSound whole = gloop::loadWav(path);
+    ASSERT_EQ(whole.frames(), 12345u);
+    const auto ch = static_cast<std::size_t>(channels);
+    gloop::WavReader reader(path);
+    EXPECT_EQ(reader.lengthFrames(), whole.frames());
+    for (int pass = 0; pass < 2; ++pass) {
+      Samples got;
+      for (std::size_t frames : {1u, 7u, 4096u, 4097u, 999u, 100000u, 5u}) {
+        Samples slice(frames * ch);
+        const std::size_t n = reader.read(slice);
+        got.insert(got.end(), slice.begin(), slice.begin() + long(n * ch));
+      }
+      EXPECT_EQ(got, whole.samples) << "pass " << pass;
+      Samples more(64);
+      EXPECT_EQ(reader.read(more), 0u) << "read past the end";
+      reader.rewind();
+    }
+
+    gloop::SoundStream loop(path, true);
+    EXPECT_EQ(loop.channels(), channels);
+    EXPECT_EQ(loop.sampleRate(), 22050);
+    Samples looped, slice(7350 * ch);
+    while (looped.size() < whole.samples.size() * 5 / 2) {
+      ASSERT_EQ(loop.next(slice), 7350u) << "a loop gave a short slice";
+      looped.insert(looped.end(), slice.begin(), slice.end());
+    }
+    EXPECT_FALSE(loop.ended());
+    for (std::size_t i = 0; i < looped.size(); ++i)
+      if (looped[i] != whole.samples[i % whole.samples.size()])
+        FAIL() << "sample " << i << " is not the loop's";
+
+    gloop::SoundStream once(path, false);
+    Samples got;
+    for (std::size_t n; (n = once.next(slice)) > 0;)
+      got.insert(got.end(), slice.begin(), slice.begin() + long(n * ch));
+    EXPECT_TRUE(once.ended());
+    EXPECT_EQ(got, whole.samples);
+  }
+}
+
+// A WAV file with no samples loops to nothing rather than for ever; one cut short
+// is refused when it is opened, naming it, before any of it plays.
+TEST_F(SoundStreamTest, AnEmptyWavEndsAndACutOneIsRefusedNamingIt) {
+  gloop::SoundStream empty(writeWav(dir_ / "empty.wav", 1, 16, 0), true);
+  Samples slice(100);
+  EXPECT_EQ(empty.next(slice), 0u);
+  EXPECT_TRUE(empty.ended());
+
+  const auto path = writeWav(dir_ / "music.wav", 1, 16, 12345);
+  fs::resize_file(path, fs::file_size(path) * 2 / 3);
+  try {
+    gloop::SoundStream stream(path, true);
+    ADD_FAILURE() << "a cut file was opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": bad WAV file: chunk 'data'", 0), 0u) << e.what();
   }
 }
 

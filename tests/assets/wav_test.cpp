@@ -162,6 +162,73 @@ TEST(Wav, RejectsMalformedFilesWithTheFileAndFault) {
   }
 }
 
+// The reader that streams a long sound from its file makes the same checks with
+// the same messages, and reads the same samples, as decoding the file's bytes.
+TEST(Wav, TheFileReaderAgreesWithTheDecodeOnGoodAndDamagedFiles) {
+  const Bytes fmt = chunk("fmt ", fmtBody(1, 1, 44100, 16));
+  const Bytes data = chunk("data", samples16({1, -2, 3}));
+  Bytes ext = fmtBody(0xFFFE, 2, 44100, 16);
+  put16(ext, 22);
+  put16(ext, 16);
+  put32(ext, 3);
+  put16(ext, 1);
+  ext.insert(ext.end(), 14, 0);
+  Bytes cutHeader = riff({fmt, data});
+  cutHeader.insert(cutHeader.end(), {'j', 'u', 'n'});
+  const std::vector<std::pair<const char*, Bytes>> cases = {
+      {"mono past a chunk of odd length, one after the data",
+       riff({fmt, chunk("LIST", Bytes{1, 2, 3}), data, chunk("LIST", Bytes{9})})},
+      {"8-bit stereo", riff({chunk("fmt ", fmtBody(1, 2, 8000, 8)), chunk("data", Bytes{128, 0, 255, 129})})},
+      {"extensible stereo", riff({chunk("fmt ", ext), chunk("data", samples16({7, -7, 8, -8}))})},
+      {"no samples", riff({fmt, chunk("data", {})})},
+      {"empty", {}},
+      {"RIFF only", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0}},
+      {"not WAVE", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}},
+      {"no fmt", riff({data})},
+      {"no data", riff({fmt})},
+      {"short fmt", riff({chunk("fmt ", Bytes(10, 0)), data})},
+      {"short extensible fmt", riff({chunk("fmt ", fmtBody(0xFFFE, 1, 44100, 16)), data})},
+      {"float", riff({chunk("fmt ", fmtBody(3, 1, 44100, 32)), data})},
+      {"data cut short", riff({fmt, chunk("data", samples16({1, 2}), 4000)})},
+      {"cut chunk header", cutHeader},
+      {"half a frame", riff({fmt, chunk("data", Bytes{1, 2, 3})})},
+  };
+  const std::size_t good = 4;  // the cases above "empty" are sound files
+  const auto path = std::filesystem::temp_directory_path() / "gloop_wav_reader.wav";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& [label, bytes] = cases[i];
+    SCOPED_TRACE(label);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string decodeError, readerError;
+    gloop::WavSound decoded, read;
+    try {
+      decoded = gloop::decodeWav(bytes, path.string());
+    } catch (const std::runtime_error& e) {
+      decodeError = e.what();
+    }
+    try {
+      gloop::WavReader reader(path);
+      EXPECT_EQ(reader.lengthFrames(), decoded.frames());
+      read = reader.readAll();
+    } catch (const std::runtime_error& e) {
+      readerError = e.what();
+    }
+    EXPECT_EQ(decodeError.empty(), i < good) << decodeError;
+    EXPECT_EQ(readerError, decodeError);
+    EXPECT_EQ(read.channels, decoded.channels);
+    EXPECT_EQ(read.sampleRate, decoded.sampleRate);
+    EXPECT_EQ(read.samples, decoded.samples);
+  }
+  std::filesystem::remove(path);
+  try {
+    gloop::WavReader reader(path);
+    ADD_FAILURE() << "a missing file was opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), path.string() + ": cannot open sound file");
+  }
+}
+
 // Every sound the build made (synthesised or spoken), in the format it ships, is one the game can read.
 TEST(Wav, DecodesEveryBuiltSound) {
   const std::filesystem::path assets = std::filesystem::path(GLOOP_BINARY_DIR) / "assets";

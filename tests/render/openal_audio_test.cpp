@@ -331,6 +331,51 @@ TEST_F(OpenAlAudioTest, AStreamFollowsTheGameAndGoesOnAfterRunningDry) {
   fx.engine->events().removeListener(&audio);
 }
 
+// A long WAV clip streams from its file as a Vorbis one does: only the slices
+// queued ahead are in OpenAL, so a long stall runs it dry and the next frame
+// starts it again; played on, it loops without a gap.
+TEST_F(OpenAlAudioTest, ALongWavStreamsAndLoopsWithoutAGap) {
+  writeTone(dir() / "audio" / "wavsong.wav", 0.5);
+  {
+    OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); },
+                      kShortSlices);
+    ASSERT_TRUE(audio.available());
+    fx.engine->events().add(&audio);
+    source("Music", "wavsong", true, true).play();
+    playFor(audio, 0.1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_EQ(audio.playingCount(), 0) << "the whole clip was in OpenAL";
+    audio.update(0.01);
+    EXPECT_EQ(audio.playingCount(), 1);
+    fx.engine->events().removeListener(&audio);
+  }
+  {
+    OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); },
+                      kShortSlices);
+    ASSERT_TRUE(audio.available());
+    fx.engine->events().add(&audio);
+    source("BgMusic", "wavsong", true, true).play();
+    playFor(audio, 1.8);
+    EXPECT_EQ(audio.playingCount(), 1);
+    fx.engine->events().removeListener(&audio);
+  }
+  EXPECT_TRUE(log.empty()) << log[0];
+  const WavSound out = loadWav(dir() / "out.wav");
+  const auto rate = static_cast<std::size_t>(out.sampleRate);
+  std::size_t first = 0, last = 0;
+  for (std::size_t i = 0; i < out.samples.size(); ++i) {
+    if (std::abs(out.samples[i]) <= 6000) continue;
+    if (!first) first = i;
+    last = i;
+  }
+  ASSERT_GT(last - first, rate * 3 / 2) << "the loop did not go round three times";
+  for (std::size_t at = first; at + rate / 200 < last; at += rate / 200) {
+    int peak = 0;
+    for (std::size_t i = at; i < at + rate / 200; ++i) peak = std::max(peak, std::abs(int(out.samples[i])));
+    ASSERT_GT(peak, 6000) << "a gap at " << double(at - first) / double(rate) << " s into the music";
+  }
+}
+
 }  // namespace
 }  // namespace gloop::testing
 #endif

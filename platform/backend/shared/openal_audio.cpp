@@ -79,7 +79,13 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
       auto ogg = std::make_shared<const std::vector<std::uint8_t>>(readSoundFile(file));
       VorbisReader reader(*ogg, file.string());
       if (static_cast<double>(reader.lengthFrames()) > streaming_.aboveSeconds * reader.sampleRate())
-        return &(clips_[name] = Clip{0, std::move(ogg)});
+        return &(clips_[name] = Clip{0, std::move(ogg), {}});
+      wav = reader.readAll();
+    } else if (file.extension() == ".wav") {
+      // A long WAV is read from its file as it plays.
+      WavReader reader(file);
+      if (static_cast<double>(reader.lengthFrames()) > streaming_.aboveSeconds * reader.sampleRate())
+        return &(clips_[name] = Clip{0, nullptr, file});
       wav = reader.readAll();
     } else {
       wav = loadSound(file);
@@ -92,7 +98,7 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
       alDeleteBuffers(1, &id);
       throw std::runtime_error("OpenAL refuses the sound " + name);
     }
-    return &(clips_[name] = Clip{id, nullptr});
+    return &(clips_[name] = Clip{id, nullptr, {}});
   } catch (const std::exception& e) {
     broken_.insert(name);
     report(std::string("sound not played: ") + e.what());
@@ -104,7 +110,12 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
 // the rest by feed() a frame at a time.
 bool OpenAlAudio::startStream(Voice& v, const AudioSource& src, const Clip& c) {
   try {
-    v.stream.reset(new Stream{src.clip, SoundStream(c.ogg, src.clip + ".ogg", src.loop), {}, {}, true});
+    v.stream.reset(
+        new Stream{src.clip,
+                   c.ogg ? SoundStream(c.ogg, src.clip + ".ogg", src.loop) : SoundStream(c.wav, src.loop),
+                   {},
+                   {},
+                   true});
   } catch (const std::exception& e) {
     broken_.insert(src.clip);
     clips_.erase(src.clip);
@@ -230,7 +241,7 @@ void OpenAlAudio::onSound(const AudioSource& src, bool play) {
   endStream(v);
   alSourceStop(s);
   alSourcef(s, AL_GAIN, static_cast<ALfloat>(v.volume * (v.music ? ducker_.gain() : 1.0)));
-  if (c->ogg) {
+  if (c->streams()) {
     // A stream loops by going on from its start: the source itself never loops.
     alSourcei(s, AL_BUFFER, 0);
     alSourcei(s, AL_LOOPING, AL_FALSE);

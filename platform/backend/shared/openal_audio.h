@@ -2,13 +2,14 @@
 // Plays the game's sounds through OpenAL: openal-soft on the desktop,
 // Emscripten's built-in OpenAL on the page. Each AudioSource gets its own
 // OpenAL source; clips are decoded once from AUDIO_DIR/NAME.ogg or NAME.wav,
-// whichever the build shipped, except a long Vorbis clip (the music), which
-// streams: a slice is decoded when it starts and one more a frame into buffers
+// whichever the build shipped, except a long clip (the music), which streams:
+// a slice is decoded (or read, from a WAV file) when it starts and one more a frame into buffers
 // queued ahead of what plays, so that no frame decodes it whole. A missing or broken clip is logged once and
 // stays silent (one that may still arrive is tried again when next played). Without a sound device the game
 // plays silently and says so once. The music dips while a voice speaks (the clips' classes come from the
 // asset manifest), and what starts while everything is paused waits paused too.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@
 
 namespace gloop {
 
-// Which clips stream and how: a Vorbis clip longer than `aboveSeconds` is
+// Which clips stream and how: a clip (Vorbis or WAV) longer than `aboveSeconds` is
 // decoded `sliceSeconds` at a time, with up to `slices` queued.
 struct AudioStreaming {
   double aboveSeconds = 8;
@@ -59,10 +60,13 @@ class OpenAlAudio : public Listener {
   double sourceGain(const AudioSource& source) const;
 
  private:
-  // A clip is one decoded buffer, or the encoded file of one that streams.
+  // A clip is one decoded buffer, or the encoded file of a Vorbis clip that
+  // streams, or the path of a WAV clip that streams.
   struct Clip {
     unsigned buffer = 0;
     SoundStream::Bytes ogg;
+    std::filesystem::path wav;
+    bool streams() const { return ogg || !wav.empty(); }
   };
   struct Stream {
     std::string clip;
