@@ -1,7 +1,6 @@
 #include "tools/atlas/dxt_page.h"
 
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +16,8 @@
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+#include "tools/atlas/page_file.h"
 
 namespace gloop::atlas {
 
@@ -34,17 +35,7 @@ void writeDxt5Page(const std::filesystem::path& path, const RgbaImage& image) {
       stb_compress_dxt_block(out, in, 1, STB_DXT_HIGHQUAL);
       blocks.insert(blocks.end(), out, out + 16);
     }
-  std::ofstream file(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
-                       static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
-    file.write(b, 4);
-  };
-  file.write("GDX5", 4);
-  u32(static_cast<std::uint32_t>(image.width));
-  u32(static_cast<std::uint32_t>(image.height));
-  file.write(reinterpret_cast<const char*>(blocks.data()), static_cast<std::streamsize>(blocks.size()));
-  if (!file) throw std::runtime_error(path.string() + ": cannot write");
+  writePageFile(path, "GDX5", image.width, image.height, blocks.data(), blocks.size());
 }
 
 }  // namespace gloop::atlas

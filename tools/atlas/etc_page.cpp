@@ -3,10 +3,11 @@
 #include <android/ETC1/etc1.h>
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/atlas/page_file.h"
 
 namespace gloop::atlas {
 
@@ -42,17 +43,7 @@ void writeEtc1Page(const std::filesystem::path& path, const RgbaImage& image) {
   std::vector<etc1_byte> blocks(etc1_get_encoded_data_size(W, H));
   if (etc1_encode_image(rgb.data(), W, H, 3, W * 3, blocks.data()) != 0)
     throw std::runtime_error(path.string() + ": the ETC1 encoder refused the page");
-  std::ofstream file(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
-                       static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
-    file.write(b, 4);
-  };
-  file.write("GET1", 4);
-  u32(static_cast<std::uint32_t>(w));
-  u32(static_cast<std::uint32_t>(h));
-  file.write(reinterpret_cast<const char*>(blocks.data()), static_cast<std::streamsize>(blocks.size()));
-  if (!file) throw std::runtime_error(path.string() + ": cannot write");
+  writePageFile(path, "GET1", image.width, image.height, blocks.data(), blocks.size());
 }
 
 }  // namespace gloop::atlas

@@ -3,9 +3,10 @@
 #include <lz4.h>
 #include <lz4hc.h>
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include "tools/atlas/page_file.h"
 
 namespace gloop::atlas {
 
@@ -18,17 +19,7 @@ void writeLz4Page(const std::filesystem::path& path, const RgbaImage& image) {
   const int n = LZ4_compress_HC(reinterpret_cast<const char*>(pixels.data()), packed.data(), raw,
                                 static_cast<int>(packed.size()), LZ4HC_CLEVEL_DEFAULT);
   if (n <= 0) throw std::runtime_error(path.string() + ": LZ4 compression failed");
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
-                       static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
-    out.write(b, 4);
-  };
-  out.write("GLZ4", 4);
-  u32(static_cast<std::uint32_t>(image.width));
-  u32(static_cast<std::uint32_t>(image.height));
-  out.write(packed.data(), n);
-  if (!out) throw std::runtime_error(path.string() + ": cannot write");
+  writePageFile(path, "GLZ4", image.width, image.height, packed.data(), static_cast<std::size_t>(n));
 }
 
 }  // namespace gloop::atlas
