@@ -36,7 +36,7 @@ Renderer::Renderer(Gpu& gpu)
 }
 
 void Renderer::loadAtlas(const std::string& dir, std::shared_ptr<EarlyPages> early) {
-  Atlas atlas = Atlas::load(dir + "/atlas.json");
+  Atlas atlas = early && early->atlas() ? *early->atlas() : Atlas::load(dir + "/atlas.json");
   // A missing page is told now, not when a scene first needs it.
   for (const AtlasPage& p : atlas.pages())
     if (!std::ifstream(dir + "/" + p.file))
@@ -210,7 +210,7 @@ EarlyPages::EarlyPages(const std::string& dir, const std::string& scene) {
   (void)scene;
   return;  // no threads on the page
 #endif
-  Atlas atlas = Atlas::load(dir + "/atlas.json");
+  const Atlas& atlas = atlas_.emplace(Atlas::load(dir + "/atlas.json"));
   for (int p : atlas.scenePages(scene)) {
     if (atlas.grouped() && atlas.isAlways(p)) continue;  // what the code draws can wait
     AtlasPage page = atlas.pages()[static_cast<std::size_t>(p)];

@@ -44,8 +44,11 @@ class EarlyPages {
   std::optional<Image> take(int page);
   // The pages decoded here and not taken yet.
   std::vector<int> pages();
+  // atlas.json as read here, so that the renderer need not read it again.
+  const std::optional<Atlas>& atlas() const { return atlas_; }
 
  private:
+  std::optional<Atlas> atlas_;
   std::mutex mutex_;
   std::vector<std::pair<int, std::future<Image>>> jobs_;
 };
