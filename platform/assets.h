@@ -17,7 +17,10 @@ class AssetCatalog {
   static AssetCatalog load(const std::string& manifestPath);
   // The same from the manifest's text; `source` names it in errors.
   static AssetCatalog parse(std::string_view text, const std::string& source);
-  void addImage(std::string name, Vec2 units) { images_[std::move(name)] = units; }
+  // In name order each goes in at the end of the map, as the manifest lists them.
+  void addImage(std::string name, Vec2 units) {
+    images_.insert_or_assign(images_.end(), std::move(name), units);
+  }
   void addSound(std::string name) { sounds_.insert(std::move(name)); }
   bool hasImage(std::string_view n) const { return images_.count(n) != 0; }
   std::optional<Vec2> imageSize(std::string_view n) const;
