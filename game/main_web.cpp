@@ -55,8 +55,11 @@ class WebGame {
   WebGame(bool scenario, gloop::Atlas atlas)
       : page_("#canvas"),
         renderer_(gpu_),
-        audio_(std::string(kAssets) + "/audio",
-               [](std::string_view l) { std::cerr << "gloop: " << l << std::endl; }),
+        // The audio context is made once the first frame is up, not on the way to it.
+        audio_(
+            std::string(kAssets) + "/audio",
+            [](std::string_view l) { std::cerr << "gloop: " << l << std::endl; }, {},
+            gloop::AudioOpen::later),
         scenes_(renderer_),
         art_(gpu_, kArtUrl, atlas.pages(), scenario) {
     renderer_.loadAtlas(std::move(atlas), art_);
@@ -76,6 +79,7 @@ class WebGame {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read the scenario " + file);
     scenario_ = gloop::parseScenario(in);
+    audio_.open();
     gloop::SessionOptions options;
     options.assetsDir = kAssets;
     gloop::RunnerHooks hooks;
@@ -143,6 +147,8 @@ class WebGame {
       tellPage("scenarioDone", std::to_string(status));
     }
     if (!session_) return;
+    // The first frame has been presented: the sound starts what the game asked for by now.
+    if (frames_ > 0) audio_.open();
     gloop::Engine& engine = session_->engine();
     double now = gloop::WebPage::now();
     // Real frame time, clamped so a tab coming back is one slow frame, not a jump.

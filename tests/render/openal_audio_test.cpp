@@ -202,6 +202,51 @@ TEST_F(OpenAlAudioTest, NothingPlaysWhileTheSoundIsOff) {
   fx.engine->events().removeListener(&audio);
 }
 
+// A device that opens later (the page's, after its first frame) starts what is
+// still meant to play then: not what was stopped, gone with its scene or asked
+// with the sound off; paused if the page was hidden meanwhile.
+TEST_F(OpenAlAudioTest, ADeviceOpenedLaterPlaysWhatIsStillMeantToPlay) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); }, {},
+                    AudioOpen::later);
+  EXPECT_FALSE(audio.available());
+  audio.setClasses({{"tone", "music"}});
+  fx.engine->events().add(&audio);
+  AudioSource& music = source("BgMusic", "tone", true, true);
+  music.volume = 0.6;
+  music.play();
+  source("Pour", "tone", true).play();  // its scene ends before the device opens
+  AudioSource& blip = source("Blip", "blip", false);
+  blip.play();
+  blip.stop();
+  source("Cut", "blip", false, true).play();
+  fx.engine->setSoundOn(false);
+  source("Quiet", "tone", false, true).play();
+  fx.engine->setSoundOn(true);  // the loops are asked again, the one-shot cut off is not
+  AudioSource& bowl = source("Bowl", "tone", false, true);
+  bowl.play();
+  bowl.play();  // one voice, not two
+  audio.onScene("selection");
+  audio.pause();
+  audio.update(0.1);
+  EXPECT_EQ(audio.playingCount(), 0);
+  EXPECT_TRUE(log.empty()) << log[0];
+
+  audio.open();
+  ASSERT_TRUE(audio.available()) << (log.empty() ? "" : log[0]);
+  EXPECT_EQ(audio.playingCount(), 0) << "hidden, yet a sound plays";
+  audio.resume();
+  EXPECT_EQ(audio.playingCount(), 2) << "not the music and the bowl alone";
+  EXPECT_NEAR(audio.sourceGain(music), 0.6, 1e-3);
+  EXPECT_NEAR(audio.sourceGain(bowl), 1, 1e-3);
+  audio.open();  // once only
+  EXPECT_EQ(audio.playingCount(), 2);
+  music.stop();
+  bowl.stop();
+  EXPECT_EQ(audio.playingCount(), 0);
+  EXPECT_TRUE(log.empty()) << log[0];
+  fx.engine->events().removeListener(&audio);
+}
+
 // A long Vorbis clip streams. A tone of whole cycles, so that its loop is seamless:
 // 441 Hz at 22050 Hz is 50 samples a cycle. False when there is no sox.
 bool writeSong(const fs::path& dir, const std::string& name, int cycles) {

@@ -21,8 +21,15 @@ namespace {
 constexpr int kMaxSources = 24;
 }  // namespace
 
-OpenAlAudio::OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming)
-    : dir_(std::move(audioDir)), log_(std::move(log)), streaming_(streaming) {
+OpenAlAudio::OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming, AudioOpen when)
+    : dir_(std::move(audioDir)),
+      log_(std::move(log)),
+      streaming_(streaming),
+      waiting_(when == AudioOpen::later) {
+  if (!waiting_) openDevice();
+}
+
+void OpenAlAudio::openDevice() {
   ALCdevice* dev = alcOpenDevice(nullptr);
   if (!dev) {
     report("no sound device: the game plays silently");
@@ -37,6 +44,15 @@ OpenAlAudio::OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming
   }
   device_ = dev;
   context_ = ctx;
+}
+
+void OpenAlAudio::open() {
+  if (!waiting_) return;
+  waiting_ = false;
+  openDevice();
+  auto asked = std::move(asked_);
+  asked_.clear();
+  for (const auto& [key, a] : asked) play(key, a);
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -108,17 +124,17 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
 
 // The source plays the stream from its start: its first slice is queued now,
 // the rest by feed() a frame at a time.
-bool OpenAlAudio::startStream(Voice& v, const AudioSource& src, const Clip& c) {
+bool OpenAlAudio::startStream(Voice& v, const Asked& asked, const Clip& c) {
   try {
-    v.stream.reset(
-        new Stream{src.clip,
-                   c.ogg ? SoundStream(c.ogg, src.clip + ".ogg", src.loop) : SoundStream(c.wav, src.loop),
-                   {},
-                   {},
-                   true});
+    v.stream.reset(new Stream{
+        asked.clip,
+        c.ogg ? SoundStream(c.ogg, asked.clip + ".ogg", asked.loop) : SoundStream(c.wav, asked.loop),
+        {},
+        {},
+        true});
   } catch (const std::exception& e) {
-    broken_.insert(src.clip);
-    clips_.erase(src.clip);
+    broken_.insert(asked.clip);
+    clips_.erase(asked.clip);
     report(std::string("sound not played: ") + e.what());
     return false;
   }
@@ -128,7 +144,7 @@ bool OpenAlAudio::startStream(Voice& v, const AudioSource& src, const Clip& c) {
   if (alGetError() != AL_NO_ERROR) {
     st.buffers.clear();
     v.stream.reset();
-    report("OpenAL has no buffers for the sound " + src.clip);
+    report("OpenAL has no buffers for the sound " + asked.clip);
     return false;
   }
   st.spare = st.buffers;
@@ -216,26 +232,39 @@ unsigned OpenAlAudio::freeSource() {
 }
 
 void OpenAlAudio::onSound(const AudioSource& src, bool play) {
-  if (!context_) return;
-  auto it = voices_.find(&src);
-  if (!play) {
-    if (it == voices_.end()) return;
-    alSourceStop(it->second.source);
-    if (it->second.stream) it->second.stream->running = false;
+  if (waiting_) {
+    // Kept for open(): the latest ask of each source, in the order asked.
+    auto it = std::find_if(asked_.begin(), asked_.end(), [&](const auto& a) { return a.first == &src; });
+    if (it != asked_.end()) asked_.erase(it);
+    if (play) asked_.push_back({&src, Asked{src.clip, src.loop, src.volume, src.gameObject().persistent()}});
     return;
   }
-  const Clip* c = clip(src.clip);
+  if (!context_) return;
+  if (play) {
+    this->play(&src, Asked{src.clip, src.loop, src.volume, src.gameObject().persistent()});
+    return;
+  }
+  auto it = voices_.find(&src);
+  if (it == voices_.end()) return;
+  alSourceStop(it->second.source);
+  if (it->second.stream) it->second.stream->running = false;
+}
+
+void OpenAlAudio::play(const AudioSource* key, const Asked& asked) {
+  if (!context_) return;
+  const Clip* c = clip(asked.clip);
   if (!c) return;
+  auto it = voices_.find(key);
   if (it == voices_.end()) {
     unsigned s = freeSource();
     if (!s) return;  // all sources busy: this effect is dropped
-    it = voices_.emplace(&src, Voice{s, false, 1, false, false, nullptr}).first;
+    it = voices_.emplace(key, Voice{s, false, 1, false, false, nullptr}).first;
   }
   ALuint s = it->second.source;
   Voice& v = it->second;
-  v.persistent = src.gameObject().persistent();
-  v.volume = src.volume;
-  const auto cls = classes_.find(src.clip);
+  v.persistent = asked.persistent;
+  v.volume = asked.volume;
+  const auto cls = classes_.find(asked.clip);
   v.music = cls != classes_.end() && cls->second == "music";
   v.speech = cls != classes_.end() && cls->second == "voice";
   endStream(v);
@@ -245,10 +274,10 @@ void OpenAlAudio::onSound(const AudioSource& src, bool play) {
     // A stream loops by going on from its start: the source itself never loops.
     alSourcei(s, AL_BUFFER, 0);
     alSourcei(s, AL_LOOPING, AL_FALSE);
-    if (!startStream(v, src, *c)) return;
+    if (!startStream(v, asked, *c)) return;
   } else {
     alSourcei(s, AL_BUFFER, static_cast<ALint>(c->buffer));
-    alSourcei(s, AL_LOOPING, src.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(s, AL_LOOPING, asked.loop ? AL_TRUE : AL_FALSE);
   }
   alSourcePlay(s);
   if (held_) {
@@ -290,6 +319,7 @@ double OpenAlAudio::sourceGain(const AudioSource& source) const {
 }
 
 void OpenAlAudio::onScene(std::string_view) {
+  std::erase_if(asked_, [](const auto& a) { return !a.second.persistent; });
   if (!context_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (it->second.persistent) {
@@ -304,8 +334,8 @@ void OpenAlAudio::onScene(std::string_view) {
 }
 
 void OpenAlAudio::pause() {
-  if (!context_) return;
   held_ = true;
+  if (!context_) return;
   for (auto& [src, v] : voices_) {
     ALint state = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);

@@ -7,7 +7,9 @@
 // queued ahead of what plays, so that no frame decodes it whole. A missing or broken clip is logged once and
 // stays silent (one that may still arrive is tried again when next played). Without a sound device the game
 // plays silently and says so once. The music dips while a voice speaks (the clips' classes come from the
-// asset manifest), and what starts while everything is paused waits paused too.
+// asset manifest), and what starts while everything is paused waits paused too. The device may open
+// later than the game starts (AudioOpen::later): what the game asks meanwhile is kept, and what is
+// still meant to play when it opens starts then.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/ducker.h"
@@ -32,15 +35,23 @@ struct AudioStreaming {
   int slices = 4;
 };
 
+// When the sound device opens: at once, or only at open() (the page, after its
+// first frame: the browser's audio context is not made on the way to it).
+enum class AudioOpen { now, later };
+
 class OpenAlAudio : public Listener {
  public:
   using Log = std::function<void(std::string_view)>;
-  OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming = {});
+  OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming = {}, AudioOpen when = AudioOpen::now);
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
   bool available() const { return context_ != nullptr; }
+  // Opens the device where it waited for this, and starts what is meant to be
+  // playing by now: the loops and the sounds asked since, not those stopped or
+  // gone with their scene. Once only; later calls do nothing.
+  void open();
   // Clip name to class ("voice", "music", ...): voices duck the music.
   void setClasses(std::map<std::string, std::string, std::less<>> classes) { classes_ = std::move(classes); }
   // While this says more files may still arrive (the page fetches some after
@@ -75,6 +86,13 @@ class OpenAlAudio : public Listener {
     std::vector<unsigned> spare;    // those not queued
     bool running = true;            // until the game stops it
   };
+  // What the game asked of a source: the parts of it a voice plays.
+  struct Asked {
+    std::string clip;
+    bool loop = false;
+    double volume = 1;
+    bool persistent = false;
+  };
   struct Voice {
     unsigned source = 0;
     bool persistent = false;
@@ -82,8 +100,10 @@ class OpenAlAudio : public Listener {
     bool music = false, speech = false;
     std::unique_ptr<Stream> stream;
   };
+  void openDevice();
+  void play(const AudioSource* key, const Asked& asked);
   const Clip* clip(const std::string& name);
-  bool startStream(Voice& v, const AudioSource& src, const Clip& c);
+  bool startStream(Voice& v, const Asked& asked, const Clip& c);
   bool feed(Voice& v);
   std::size_t sliceFrames(int sampleRate) const;
   void endStream(Voice& v);
@@ -98,6 +118,8 @@ class OpenAlAudio : public Listener {
   std::function<bool()> pending_;
   void* device_ = nullptr;
   void* context_ = nullptr;
+  bool waiting_ = false;  // for open(); meanwhile asked_ holds what should play
+  std::vector<std::pair<const AudioSource*, Asked>> asked_;
   std::map<std::string, Clip> clips_;
   std::set<std::string> broken_;
   std::map<const AudioSource*, Voice> voices_;
