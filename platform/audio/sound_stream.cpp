@@ -5,6 +5,9 @@ namespace gloop {
 SoundStream::SoundStream(Bytes ogg, std::string name, bool loop)
     : ogg_(std::move(ogg)), reader_(std::in_place_type<VorbisReader>, *ogg_, std::move(name)), loop_(loop) {}
 
+SoundStream::SoundStream(Bytes ogg, VorbisReader opened, bool loop)
+    : ogg_(std::move(ogg)), reader_(std::in_place_type<VorbisReader>, std::move(opened)), loop_(loop) {}
+
 SoundStream::SoundStream(const std::filesystem::path& wav, bool loop)
     : reader_(std::in_place_type<WavReader>, wav), loop_(loop) {}
 

@@ -22,6 +22,8 @@ class SoundStream {
   using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
   // `name` is only used in error messages.
   SoundStream(Bytes ogg, std::string name, bool loop);
+  // The reader already opened on `ogg` (at its start), so that it is not opened twice.
+  SoundStream(Bytes ogg, VorbisReader opened, bool loop);
   // A WAV file, checked when opened as decodeWav checks it.
   SoundStream(const std::filesystem::path& wav, bool loop);
 

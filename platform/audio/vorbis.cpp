@@ -1,6 +1,7 @@
 #include "platform/audio/vorbis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -68,14 +69,20 @@ const char* vorbisError(int code) {
 
 // stb_vorbis decodes whatever is there and stops quietly at a cut; walking the
 // Ogg pages first finds a file that was cut short (a page runs past the end, or
-// the last page is not marked as the end of the stream). Returns the stream's
-// second packet, the comment header.
-std::vector<std::uint8_t> checkPages(std::span<const std::uint8_t> b, const auto& fail) {
+// the last page is not marked as the end of the stream). Gives the stream's
+// second packet, the comment header, and where each page starts.
+struct Pages {
+  std::vector<std::uint8_t> comments;
+  std::vector<std::size_t> starts;
+};
+
+Pages checkPages(std::span<const std::uint8_t> b, const auto& fail) {
   constexpr std::size_t kHeader = 27;
   constexpr std::uint8_t kLastPage = 0x04;
   std::size_t at = 0;
   bool last = false;
-  std::vector<std::uint8_t> packet;
+  Pages pages;
+  std::vector<std::uint8_t>& packet = pages.comments;
   int packets = 0;
   while (at < b.size()) {
     if (b.size() - at < 4 || b[at] != 'O' || b[at + 1] != 'g' || b[at + 2] != 'g' || b[at + 3] != 'S') {
@@ -105,10 +112,62 @@ std::vector<std::uint8_t> checkPages(std::span<const std::uint8_t> b, const auto
       if (len < 255) ++packets;
     }
     last = (b[at + 5] & kLastPage) != 0;
+    pages.starts.push_back(at);
     at = end;
   }
   if (!last) fail("truncated: the stream ends without its last Ogg page");
-  return packet;
+  return pages;
+}
+
+// An Ogg page's checksum holds (CRC-32, polynomial 0x04c11db7, over the page
+// with its checksum field read as zeros).
+bool checksumHolds(std::span<const std::uint8_t> page) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int j = 0; j < 8; ++j) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const std::uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
+  }
+  const std::uint32_t goal = page[22] | (std::uint32_t{page[23]} << 8) | (std::uint32_t{page[24]} << 16) |
+                             (std::uint32_t{page[25]} << 24);
+  return crc == goal;
+}
+
+// The stream's length as stb_vorbis_stream_length_in_samples gives it, from the
+// pages already walked rather than by its search of the file's last 64 KB byte by
+// byte (a long pause on the page): the granule position of the last page there
+// whose version and checksum hold. Not found (nor known), it is 0 and that call
+// would leave VORBIS_cant_find_last_page for the read that reaches the end.
+struct Length {
+  std::uint32_t frames = 0;
+  bool found = false;
+};
+
+Length streamLength(std::span<const std::uint8_t> b, const Pages& pages, std::size_t firstAudioPage) {
+  constexpr std::size_t kSearched = 65536;
+  const std::size_t from =
+      b.size() >= kSearched && b.size() - kSearched >= firstAudioPage ? b.size() - kSearched : firstAudioPage;
+  for (std::size_t k = pages.starts.size(); k-- > 0 && pages.starts[k] >= from;) {
+    const std::size_t at = pages.starts[k];
+    const std::size_t end = k + 1 < pages.starts.size() ? pages.starts[k + 1] : b.size();
+    if (b[at + 4] != 0 || !checksumHolds(b.subspan(at, end - at))) continue;
+    std::uint32_t lo = 0, hi = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      lo |= std::uint32_t{b[at + 6 + i]} << (8 * i);
+      hi |= std::uint32_t{b[at + 10 + i]} << (8 * i);
+    }
+    if (lo == 0xffffffffu && hi == 0xffffffffu) return {};
+    return {hi ? 0xfffffffeu : lo, true};
+  }
+  return {};
 }
 
 // stb_vorbis trusts the comment header's lengths: a huge one makes it allocate
@@ -155,13 +214,16 @@ constexpr std::size_t kMaxFrames = 10 * 60 * 48000;
 
 struct VorbisReader::State {
   std::string name;
-  std::vector<char> arena;
+  std::unique_ptr<char[]> arena;  // zeroed by memset: a vector's fill is a loop byte by byte on the page
+  std::size_t arenaSize = 0;
   std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> v{nullptr, &stb_vorbis_close};
   int channels = 0;
   int sampleRate = 0;
   std::size_t length = 0;
   std::size_t done = 0;  // frames read since the start
   std::vector<float> block;
+  // An error stb_vorbis would hold from the stream's opening until it is next asked for one.
+  int pending = VORBIS__no_error;
 
   [[noreturn]] void fail(const std::string& what) const {
     throw std::runtime_error(name + ": bad Ogg Vorbis file: " + what);
@@ -175,20 +237,22 @@ VorbisReader::VorbisReader(std::span<const std::uint8_t> bytes, std::string name
   auto fail = [&](const std::string& what) { s.fail(what); };
   if (bytes.empty()) fail("empty file");
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail("too large");
-  const std::vector<std::uint8_t> comments = checkPages(bytes, fail);
+  const Pages pages = checkPages(bytes, fail);
+  const std::vector<std::uint8_t>& comments = pages.comments;
   checkComments(comments, fail);
 
   // Doubled until the setup fits; the comments always fit in the first.
-  s.arena.assign(kFirstArena + 8 * comments.size(), 0);
+  s.arenaSize = kFirstArena + 8 * comments.size();
   for (;;) {
     int error = 0;
-    stb_vorbis_alloc alloc{s.arena.data(), static_cast<int>(s.arena.size())};
+    s.arena.reset(new char[s.arenaSize]());
+    stb_vorbis_alloc alloc{s.arena.get(), static_cast<int>(s.arenaSize)};
     s.v.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
     if (s.v) break;
     if (error != VORBIS_outofmem) fail(vorbisError(error));
-    if (s.arena.size() * 2 > kMaxArena)
+    if (s.arenaSize * 2 > kMaxArena)
       fail("its setup needs more than " + std::to_string(kMaxArena >> 20) + " MB (a damaged header)");
-    s.arena.assign(s.arena.size() * 2, 0);
+    s.arenaSize *= 2;
   }
   const stb_vorbis_info info = stb_vorbis_get_info(s.v.get());
   if (info.channels < 1 || info.channels > 2) {
@@ -201,11 +265,15 @@ VorbisReader::VorbisReader(std::span<const std::uint8_t> bytes, std::string name
   s.channels = info.channels;
   s.sampleRate = static_cast<int>(info.sample_rate);
   // The last page's position gives the exact length, which keeps a loop seamless.
-  s.length = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(s.v.get()), kMaxFrames);
+  const Length length = streamLength(bytes, pages, s.v->first_audio_page_offset);
+  s.length = std::min<std::size_t>(length.frames, kMaxFrames);
+  if (!length.found) s.pending = VORBIS_cant_find_last_page;
   s.block.resize(4096 * static_cast<std::size_t>(s.channels));
 }
 
 VorbisReader::~VorbisReader() = default;
+VorbisReader::VorbisReader(VorbisReader&&) noexcept = default;
+VorbisReader& VorbisReader::operator=(VorbisReader&&) noexcept = default;
 
 int VorbisReader::channels() const { return s_->channels; }
 int VorbisReader::sampleRate() const { return s_->sampleRate; }
@@ -223,8 +291,10 @@ std::size_t VorbisReader::read(std::span<std::int16_t> out) {
     const int frames = stb_vorbis_get_samples_float_interleaved(s.v.get(), s.channels, s.block.data(),
                                                                 static_cast<int>(ask * channels));
     if (frames <= 0) {
-      if (const int e = stb_vorbis_get_error(s.v.get()); e != VORBIS__no_error && e != VORBIS_unexpected_eof)
-        s.fail(vorbisError(e));
+      int e = stb_vorbis_get_error(s.v.get());
+      if (e == VORBIS__no_error) e = s.pending;
+      s.pending = VORBIS__no_error;
+      if (e != VORBIS__no_error && e != VORBIS_unexpected_eof) s.fail(vorbisError(e));
       if (s.done == 0) s.fail("no audio in the stream");
       break;
     }

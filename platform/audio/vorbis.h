@@ -23,6 +23,8 @@ class VorbisReader {
   ~VorbisReader();
   VorbisReader(const VorbisReader&) = delete;
   VorbisReader& operator=(const VorbisReader&) = delete;
+  VorbisReader(VorbisReader&&) noexcept;
+  VorbisReader& operator=(VorbisReader&&) noexcept;
 
   int channels() const;
   int sampleRate() const;

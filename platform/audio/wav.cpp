@@ -1,10 +1,12 @@
 #include "platform/audio/wav.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace gloop {
 namespace {
@@ -180,8 +182,13 @@ std::vector<std::uint8_t> readSoundFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path.string() + ": cannot open sound file");
   std::vector<std::uint8_t> bytes;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+  // Sized once: growing as it goes copies the music's bytes over and over.
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size <= bytes.max_size())
+    bytes.reserve(static_cast<std::size_t>(size));
+  // Of the vector's own type, so that inserting it is one copy, not a loop byte by byte.
+  std::uint8_t chunk[1 << 16];
+  while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk) || in.gcount() > 0)
     bytes.insert(bytes.end(), chunk, chunk + in.gcount());
   if (in.bad()) throw std::runtime_error(path.string() + ": cannot read sound file");
   return bytes;

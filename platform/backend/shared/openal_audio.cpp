@@ -79,7 +79,7 @@ void OpenAlAudio::report(const std::string& line) {
   if (log_) log_(line);
 }
 
-const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
+OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return &it->second;
   if (broken_.count(name)) return nullptr;
   // Clip names come from scene files: only plain names reach the file system.
@@ -93,15 +93,15 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
     WavSound wav;
     if (file.extension() == ".ogg") {
       auto ogg = std::make_shared<const std::vector<std::uint8_t>>(readSoundFile(file));
-      VorbisReader reader(*ogg, file.string());
-      if (static_cast<double>(reader.lengthFrames()) > streaming_.aboveSeconds * reader.sampleRate())
-        return &(clips_[name] = Clip{0, std::move(ogg), {}});
-      wav = reader.readAll();
+      auto reader = std::make_unique<VorbisReader>(*ogg, file.string());
+      if (static_cast<double>(reader->lengthFrames()) > streaming_.aboveSeconds * reader->sampleRate())
+        return &(clips_[name] = Clip{0, std::move(ogg), std::move(reader), {}});
+      wav = reader->readAll();
     } else if (file.extension() == ".wav") {
       // A long WAV is read from its file as it plays.
       WavReader reader(file);
       if (static_cast<double>(reader.lengthFrames()) > streaming_.aboveSeconds * reader.sampleRate())
-        return &(clips_[name] = Clip{0, nullptr, file});
+        return &(clips_[name] = Clip{0, nullptr, nullptr, file});
       wav = reader.readAll();
     } else {
       wav = loadSound(file);
@@ -114,7 +114,7 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
       alDeleteBuffers(1, &id);
       throw std::runtime_error("OpenAL refuses the sound " + name);
     }
-    return &(clips_[name] = Clip{id, nullptr, {}});
+    return &(clips_[name] = Clip{id, nullptr, nullptr, {}});
   } catch (const std::exception& e) {
     broken_.insert(name);
     report(std::string("sound not played: ") + e.what());
@@ -124,14 +124,16 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
 
 // The source plays the stream from its start: its first slice is queued now,
 // the rest by feed() a frame at a time.
-bool OpenAlAudio::startStream(Voice& v, const Asked& asked, const Clip& c) {
+bool OpenAlAudio::startStream(Voice& v, const Asked& asked, Clip& c) {
   try {
-    v.stream.reset(new Stream{
-        asked.clip,
-        c.ogg ? SoundStream(c.ogg, asked.clip + ".ogg", asked.loop) : SoundStream(c.wav, asked.loop),
-        {},
-        {},
-        true});
+    // The first stream of a clip takes the reader that measured it; later ones open their own.
+    auto sound = [&] {
+      if (!c.ogg) return SoundStream(c.wav, asked.loop);
+      if (!c.opened) return SoundStream(c.ogg, asked.clip + ".ogg", asked.loop);
+      const std::unique_ptr<VorbisReader> opened = std::move(c.opened);
+      return SoundStream(c.ogg, std::move(*opened), asked.loop);
+    };
+    v.stream.reset(new Stream{asked.clip, sound(), {}, {}, true});
   } catch (const std::exception& e) {
     broken_.insert(asked.clip);
     clips_.erase(asked.clip);
@@ -252,7 +254,7 @@ void OpenAlAudio::onSound(const AudioSource& src, bool play) {
 
 void OpenAlAudio::play(const AudioSource* key, const Asked& asked) {
   if (!context_) return;
-  const Clip* c = clip(asked.clip);
+  Clip* c = clip(asked.clip);
   if (!c) return;
   auto it = voices_.find(key);
   if (it == voices_.end()) {

@@ -72,10 +72,12 @@ class OpenAlAudio : public Listener {
 
  private:
   // A clip is one decoded buffer, or the encoded file of a Vorbis clip that
-  // streams, or the path of a WAV clip that streams.
+  // streams (with the reader that measured it, for the first stream to take
+  // over), or the path of a WAV clip that streams.
   struct Clip {
     unsigned buffer = 0;
     SoundStream::Bytes ogg;
+    std::unique_ptr<VorbisReader> opened;
     std::filesystem::path wav;
     bool streams() const { return ogg || !wav.empty(); }
   };
@@ -102,8 +104,8 @@ class OpenAlAudio : public Listener {
   };
   void openDevice();
   void play(const AudioSource* key, const Asked& asked);
-  const Clip* clip(const std::string& name);
-  bool startStream(Voice& v, const Asked& asked, const Clip& c);
+  Clip* clip(const std::string& name);
+  bool startStream(Voice& v, const Asked& asked, Clip& c);
   bool feed(Voice& v);
   std::size_t sliceFrames(int sampleRate) const;
   void endStream(Voice& v);
