@@ -1,6 +1,8 @@
 #include "platform/scene_library.h"
 
-#include <filesystem>
+#include <dirent.h>
+
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -9,37 +11,54 @@
 namespace gloop {
 
 namespace {
-std::string readFile(const std::filesystem::path& p) {
+std::string readFile(const std::string& p) {
   auto text = readWholeFile(p);
-  if (!text) throw std::runtime_error(p.string() + ": cannot be read");
+  if (!text) throw std::runtime_error(p + ": cannot be read");
   return std::move(*text);
+}
+
+// `folder`/`name`, as a path joins them.
+std::string join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// NAME of NAME.json; not a dot-file's whole name (".json" has no stem).
+bool sceneFile(const std::string& file, std::string& name) {
+  const auto dot = file.rfind('.');
+  if (dot == std::string::npos || dot == 0 || file.compare(dot, std::string::npos, ".json") != 0)
+    return false;
+  name = file.substr(0, dot);
+  return true;
 }
 }  // namespace
 
 SceneLibrary SceneLibrary::fromFolder(const std::string& folder) {
-  namespace fs = std::filesystem;
   SceneLibrary lib;
-  fs::path build = fs::path(folder) / "build.json";
+  const std::string build = join(folder, "build.json");
   nlohmann::json list;
   try {
     list = nlohmann::json::parse(readFile(build), nullptr, true, true);
   } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(build.string() + ": not valid JSON: " + e.what());
+    throw std::runtime_error(build + ": not valid JSON: " + e.what());
   }
   if (!list.is_array() || list.empty())
-    throw std::runtime_error(build.string() + ": must be a non-empty list of scene names");
+    throw std::runtime_error(build + ": must be a non-empty list of scene names");
   for (const auto& n : list) {
-    if (!n.is_string()) throw std::runtime_error(build.string() + ": every entry must be a scene name");
+    if (!n.is_string()) throw std::runtime_error(build + ": every entry must be a scene name");
     lib.build_.push_back(n.get<std::string>());
   }
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".json" || entry.path().filename() == "build.json") continue;
-    std::string name = entry.path().stem().string();
-    lib.add(name, readFile(entry.path()), entry.path().string());
+  // The folder's listing as it is: std::filesystem's paths cost the page's start more than the reads.
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!dir) throw std::runtime_error(folder + ": cannot be listed");
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string file = entry->d_name, name;
+    if (file == "build.json" || !sceneFile(file, name)) continue;
+    std::string path = join(folder, file);
+    lib.add(std::move(name), readFile(path), path);
   }
   for (const auto& n : lib.build_)
-    if (!lib.has(n))
-      throw std::runtime_error(build.string() + ": lists \"" + n + "\" but " + n + ".json is missing");
+    if (!lib.has(n)) throw std::runtime_error(build + ": lists \"" + n + "\" but " + n + ".json is missing");
   return lib;
 }
 
