@@ -87,20 +87,76 @@ const code = compile("gloop-web.wasm");
 const data = fetchOk("gloop-data.data").then((r) => r.arrayBuffer());
 // Told where they are used (instantiateWasm), not as unhandled rejections here.
 code.catch(() => {});
-// So are the first scene's art pages (art/first.json): the art's loader takes these
-// fetches over (Module.gloopAsked) instead of asking for the pages itself once the
-// code runs, behind the game's first long task.
+// --- The first scene's art pages, decoded while the code starts ---
+// So are the first scene's art pages (index.html preloads them), and each is
+// decoded as it arrives, beside the game's first long task instead of after it.
+// A worker decodes them: for createImageBitmap the browser reads a blob's bytes
+// in steps on the calling thread, and the main thread would take those steps only
+// once that task is over. The game starts once their bytes are in. The art's
+// loader takes them over (Module.gloopAsked: art.js's adopt) instead of asking
+// for the pages itself; it checks the response and the options, and tells what
+// failed.
 const asked = {};
-// (Where the site has compressed sets of pages too, the loader, which knows which
-// set this device draws with, asks for them itself.)
-const artAsked = fetch("art/first.json").then((r) => (r.ok ? r.json() : {})).then((first) => {
-  const onlyImages = Object.keys(first).every((set) => set === "images");
-  for (const file of onlyImages ? first.images || [] : []) {
-    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(file)) continue;
-    asked["art/" + file] = fetch("art/" + file);
-    asked["art/" + file].catch(() => {});  // the loader tells what fails
+// As art.js decodes: the file holds premultiplied colour.
+const BITMAP = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
+// decode(blob) -> an ImageBitmap's promise; done() once every page is decoded.
+function makeDecoder() {
+  const waiting = new Map();
+  let worker = null, next = 0;
+  const here = (blob) => createImageBitmap(blob, BITMAP);
+  // Where the worker cannot start or decode at all, the main thread does.
+  const stop = () => {
+    if (worker) worker.terminate();
+    worker = null;
+    for (const w of waiting.values()) here(w.blob).then(w.resolve, w.reject);
+    waiting.clear();
+  };
+  try {
+    const source = "onmessage = (e) => createImageBitmap(e.data.blob, e.data.options).then(" +
+      "(image) => postMessage({ id: e.data.id, image }, [image]), " +
+      "(error) => postMessage({ id: e.data.id, error: String((error && error.message) || error) }));";
+    worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+    worker.onerror = stop;
+    worker.onmessage = (e) => {
+      const w = waiting.get(e.data.id);
+      if (!w) return;
+      waiting.delete(e.data.id);
+      if (e.data.image) w.resolve(e.data.image);
+      else w.reject(new Error(e.data.error));
+    };
+  } catch (e) {
+    worker = null;
   }
-}).catch(() => {});
+  return {
+    decode: (blob) => {
+      if (!worker) return here(blob);
+      return new Promise((resolve, reject) => {
+        const id = ++next;
+        waiting.set(id, { blob, resolve, reject });
+        worker.postMessage({ id, blob, options: BITMAP });
+      });
+    },
+    done: stop,
+  };
+}
+function askEarly(url, decoder) {
+  const response = fetch(url);
+  const blob = response.then((r) => (r.ok ? r.blob() : null));
+  const image = blob.then((b) => b && decoder.decode(b));
+  for (const p of [response, blob, image]) p.catch(() => {});  // the loader tells what fails
+  asked[url] = { response, blob, image, options: BITMAP };
+}
+// (Where the site has compressed sets of pages too, there are none: the loader,
+// which knows which set this device draws with, asks for them itself.)
+const firstArt = Array.from(document.querySelectorAll('link[rel="preload"][data-first-art]'), (l) => l.getAttribute("href"))
+  .filter((url) => /^art\/[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(url));
+if (firstArt.length && typeof createImageBitmap === "function") {
+  const decoder = makeDecoder();
+  for (const url of firstArt) askEarly(url, decoder);
+  Promise.allSettled(Object.values(asked).map((a) => a.image)).then(decoder.done);
+}
+const artAsked = Promise.allSettled(Object.values(asked).map((a) => a.blob));
+// --- end of the first scene's art pages ---
 
 async function start() {
   const params = new URLSearchParams(location.search);

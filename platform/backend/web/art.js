@@ -11,6 +11,8 @@ Module["gloopArt"] = (function () {
   var set = null;  // "images", "s3tc" or "etc1", once chosen
   var ext = null;  // the WebGL extension of a compressed set
   var early = {};
+  // The file holds premultiplied colour: decoded as it is, no conversion.
+  var BITMAP = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
   var EXTENSIONS = { s3tc: "WEBGL_compressed_texture_s3tc", etc1: "WEBGL_compressed_texture_etc1" };
 
   // The set this browser draws: `built` lists the compressed sets the site has,
@@ -36,14 +38,41 @@ Module["gloopArt"] = (function () {
     }
   }
 
+  function answered(r) {
+    if (!r.ok) throw new Error("the server answered " + r.status + (r.statusText ? " " + r.statusText : ""));
+  }
+
   function get(url) {
-    // The page may have asked for it already (page.js: the first scene's pages).
-    var asked = Module["gloopAsked"] && Module["gloopAsked"][url];
-    if (asked) delete Module["gloopAsked"][url];
-    return (asked || fetch(url)).then(function (r) {
-      if (!r.ok) throw new Error("the server answered " + r.status + (r.statusText ? " " + r.statusText : ""));
+    return fetch(url).then(function (r) {
+      answered(r);
       return r.blob();
     });
+  }
+
+  // A page the page itself asked for and had decoded before the code ran
+  // (page.js: the first scene's images), taken over as if decoded here:
+  // { response, blob, image, options }.
+  function adopt(url) {
+    var asked = Module["gloopAsked"] && Module["gloopAsked"][url];
+    if (!asked) return null;
+    delete Module["gloopAsked"][url];
+    var bytes = asked.response.then(function (r) {
+      answered(r);
+      return asked.blob;
+    });
+    var same = JSON.stringify(asked.options) === JSON.stringify(BITMAP);
+    if (!same) asked.image.then(close, function () {});
+    var image = bytes.then(function (blob) { return same ? asked.image : decode(blob, "images"); });
+    image.catch(function () {});
+    return { bytes: bytes, image: image };
+  }
+
+  function earlyOf(url) {
+    if (!early[url]) {
+      var asked = adopt(url);
+      if (asked) early[url] = asked;
+    }
+    return early[url];
   }
 
   // The first scene's pages download and decode now, beside the code and the
@@ -55,7 +84,7 @@ Module["gloopArt"] = (function () {
       var kind = built.length ? choose(built, probe) : "images";
       (first[kind] || []).forEach(function (f) {
         var url = "art/" + f;
-        if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(f) || early[url]) return;
+        if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(f) || earlyOf(url)) return;
         // Not a page the game has asked for already (it started before this list came).
         if (pages.some(function (p) { return p.url === url && (p.loading || p.download || p.state !== 0); })) return;
         var bytes = get(url);
@@ -65,9 +94,13 @@ Module["gloopArt"] = (function () {
     }, function () {});
 
   function download(p) {
-    if (!p.download) p.download = get(p.url);
+    if (!p.download) p.download = earlyOf(p.url) ? early[p.url].bytes : get(p.url);
     // A failed download may be tried again the next time the page is wanted.
-    p.download.catch(function () { p.download = null; });
+    var failed = p.download;
+    failed.catch(function () {
+      p.download = null;
+      if (early[p.url] && early[p.url].bytes === failed) delete early[p.url];
+    });
     return p.download;
   }
 
@@ -88,7 +121,7 @@ Module["gloopArt"] = (function () {
   function decode(blob, kind) {
     if (kind !== "images") return compressed(blob, kind);
     if (typeof createImageBitmap === "function")
-      return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+      return createImageBitmap(blob, BITMAP);
     return new Promise(function (resolve, reject) {
       var url = URL.createObjectURL(blob), img = new Image();
       img.onload = function () { URL.revokeObjectURL(url); resolve(img); };
@@ -121,7 +154,7 @@ Module["gloopArt"] = (function () {
       var generation = ++p.generation;
       p.loading = true;
       var work;
-      if (early[p.url]) {
+      if (earlyOf(p.url)) {
         p.download = early[p.url].bytes;
         work = early[p.url].image;
         delete early[p.url];
