@@ -191,9 +191,8 @@ async function start() {
       gloop.errors.push(line);
       console.warn(line);
     },
-    setStatus: (text) => {
-      if (text) show("Loading…");
-    },
+    // (No setStatus: the card says "Loading…" from the start, and with one
+    // Emscripten waits a timer's turn before it runs main().)
     // The code or the data did not come (offline, a file the cache lacks).
     onAbort: (what) => failed(String(what), "Oops! Something went wrong. Please reload the page."),
     instantiateWasm: (imports, receive) => {
