@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kAssets = "/assets";
 constexpr const char* kArtUrl = "art/";  // beside index.html
+// The sound opens at the latest this many frames after the first.
+constexpr long long kAudioLatestFrame = 60;
 
 void tellPage(const char* what, const std::string& text) { gloop::WebPage::tell(what, text); }
 
@@ -55,7 +57,7 @@ class WebGame {
   WebGame(bool scenario, gloop::Atlas atlas)
       : page_("#canvas"),
         renderer_(gpu_),
-        // The audio context is made once the first frame is up, not on the way to it.
+        // The audio context is made once the menu can be played, not on the way to it.
         audio_(
             std::string(kAssets) + "/audio",
             [](std::string_view l) { std::cerr << "gloop: " << l << std::endl; }, {},
@@ -147,8 +149,10 @@ class WebGame {
       tellPage("scenarioDone", std::to_string(status));
     }
     if (!session_) return;
-    // The first frame has been presented: the sound starts what the game asked for by now.
-    if (frames_ > 0) audio_.open();
+    // The menu can be played (or has been up a while without a button to tap): the
+    // sound starts what the game asked for by now. Until a tap a phone's browser keeps
+    // the sound suspended anyway.
+    if (interactive_ || frames_ > kAudioLatestFrame) audio_.open();
     gloop::Engine& engine = session_->engine();
     double now = gloop::WebPage::now();
     // Real frame time, clamped so a tab coming back is one slow frame, not a jump.
