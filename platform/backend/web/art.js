@@ -12,8 +12,8 @@ Module["gloopArt"] = (function () {
   var ext = null;  // the WebGL extension of a compressed set
   var early = {};
   // The file holds premultiplied colour: decoded as it is, no conversion.
-  var BITMAP = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
-  var EXTENSIONS = { s3tc: "WEBGL_compressed_texture_s3tc", etc1: "WEBGL_compressed_texture_etc1" };
+  var BITMAP = { "premultiplyAlpha": "none", "colorSpaceConversion": "none" };
+  var EXTENSIONS = { "s3tc": "WEBGL_compressed_texture_s3tc", "etc1": "WEBGL_compressed_texture_etc1" };
 
   // The set this browser draws: `built` lists the compressed sets the site has,
   // `has(name)` says whether WebGL has an extension.
@@ -56,13 +56,13 @@ Module["gloopArt"] = (function () {
     var asked = Module["gloopAsked"] && Module["gloopAsked"][url];
     if (!asked) return null;
     delete Module["gloopAsked"][url];
-    var bytes = asked.response.then(function (r) {
+    var bytes = asked["response"].then(function (r) {
       answered(r);
-      return asked.blob;
+      return asked["blob"];
     });
-    var same = JSON.stringify(asked.options) === JSON.stringify(BITMAP);
-    if (!same) asked.image.then(close, function () {});
-    var image = bytes.then(function (blob) { return same ? asked.image : decode(blob, "images"); });
+    var same = JSON.stringify(asked["options"]) === JSON.stringify(BITMAP);
+    if (!same) asked["image"].then(close, function () {});
+    var image = bytes.then(function (blob) { return same ? asked["image"] : decode(blob, "images"); });
     image.catch(function () {});
     return { bytes: bytes, image: image };
   }
@@ -136,7 +136,7 @@ Module["gloopArt"] = (function () {
 
   return {
     // twins: { s3tc: [url or ""], etc1: [...] }, a page's file in each compressed set.
-    setup: function (urls, keepDecoded, twins) {
+    "setup": function (urls, keepDecoded, twins) {
       var built = Object.keys(EXTENSIONS).filter(function (k) {
         return twins[k] && twins[k].length === urls.length && twins[k].every(function (u) { return u; });
       });
@@ -146,9 +146,9 @@ Module["gloopArt"] = (function () {
       keep = keepDecoded;
     },
     // The set the pages come in (null before setup).
-    set: function () { return set; },
+    "set": function () { return set; },
     // 0: not asked for or on its way, 1: decoded, 2: failed (see error).
-    fetch: function (k) {
+    "fetch": function (k) {
       var p = pages[k];
       if (p.state !== 0 || p.loading) return;
       var generation = ++p.generation;
@@ -173,12 +173,12 @@ Module["gloopArt"] = (function () {
         p.error = p.url + ": " + (e && e.message ? e.message : String(e));
       });
     },
-    state: function (k) { return pages[k].state; },
-    error: function (k) { return pages[k].error || ""; },
-    width: function (k) { return pages[k].image.width; },
-    height: function (k) { return pages[k].image.height; },
+    "state": function (k) { return pages[k].state; },
+    "error": function (k) { return pages[k].error || ""; },
+    "width": function (k) { return pages[k].image.width; },
+    "height": function (k) { return pages[k].image.height; },
     // The file holds premultiplied colour: uploaded as it is, no conversion.
-    upload: function (k, name) {
+    "upload": function (k, name) {
       var p = pages[k], gl = GLctx;
       var image = p.image, bytes = image.width * image.height * 4;
       gl.bindTexture(gl.TEXTURE_2D, GL.textures[name]);
@@ -204,7 +204,7 @@ Module["gloopArt"] = (function () {
       }
       return bytes;
     },
-    forget: function (k) {
+    "forget": function (k) {
       var p = pages[k];
       p.generation++;
       p.loading = false;
@@ -215,7 +215,7 @@ Module["gloopArt"] = (function () {
     },
     // The bytes of the pages nobody has asked for yet, one at a time, in the
     // order of the scenes that show them.
-    warmRest: function () {
+    "warmRest": function () {
       var k = 0;
       (function next() {
         while (k < pages.length && (pages[k].download || pages[k].state !== 0)) k++;

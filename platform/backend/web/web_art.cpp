@@ -27,21 +27,21 @@ WebArt::WebArt(GlGpu& gpu, std::string base, const std::vector<AtlasPage>& pages
         var list = function(text) {
           return UTF8ToString(text).split("\n").map(function(u) { return u == "-" ? "" : u; });
         };
-        Module.gloopArt.setup(list($0), $1 != 0, {s3tc : list($2), etc1 : list($3)});
+        Module["gloopArt"]["setup"](list($0), $1 != 0, {"s3tc" : list($2), "etc1" : list($3)});
       },
       urls.c_str(), keepDecoded ? 1 : 0, s3tc.c_str(), etc1.c_str());
 }
 
 void WebArt::fetch(int page) {
-  EM_ASM({ Module.gloopArt.fetch($0); }, page);
+  EM_ASM({ Module["gloopArt"]["fetch"]($0); }, page);
 }
 
 bool WebArt::fetched(int page) {
-  const int state = EM_ASM_INT({ return Module.gloopArt.state($0); }, page);
+  const int state = EM_ASM_INT({ return Module["gloopArt"]["state"]($0); }, page);
   if (state == 2) {
-    const int n = EM_ASM_INT({ return lengthBytesUTF8(Module.gloopArt.error($0)) + 1; }, page);
+    const int n = EM_ASM_INT({ return lengthBytesUTF8(Module["gloopArt"]["error"]($0)) + 1; }, page);
     std::string why(static_cast<std::size_t>(n), '\0');
-    EM_ASM({ stringToUTF8(Module.gloopArt.error($0), $1, $2); }, page, why.data(), n);
+    EM_ASM({ stringToUTF8(Module["gloopArt"]["error"]($0), $1, $2); }, page, why.data(), n);
     why.resize(static_cast<std::size_t>(n - 1));
     throw std::runtime_error("cannot load the art page " + why);
   }
@@ -50,23 +50,23 @@ bool WebArt::fetched(int page) {
 
 std::size_t WebArt::upload(int page, int texture) {
   const AtlasPage& p = pages_.at(static_cast<std::size_t>(page));
-  const int w = EM_ASM_INT({ return Module.gloopArt.width($0); }, page);
-  const int h = EM_ASM_INT({ return Module.gloopArt.height($0); }, page);
+  const int w = EM_ASM_INT({ return Module["gloopArt"]["width"]($0); }, page);
+  const int h = EM_ASM_INT({ return Module["gloopArt"]["height"]($0); }, page);
   if (w != p.w || h != p.h)
     throw std::runtime_error("the art page " + p.file + " is " + std::to_string(w) + "x" + std::to_string(h) +
                              " pixels, atlas.json says " + std::to_string(p.w) + "x" + std::to_string(p.h));
   const auto bytes = static_cast<std::size_t>(
-      EM_ASM_INT({ return Module.gloopArt.upload($0, $1); }, page, gpu_.glName(texture)));
-  gpu_.markAlphaPlane(texture, EM_ASM_INT({ return Module.gloopArt.set() == "etc1"; }) != 0);
+      EM_ASM_INT({ return Module["gloopArt"]["upload"]($0, $1); }, page, gpu_.glName(texture)));
+  gpu_.markAlphaPlane(texture, EM_ASM_INT({ return Module["gloopArt"]["set"]() == "etc1"; }) != 0);
   return bytes;
 }
 
 void WebArt::forget(int page) {
-  EM_ASM({ Module.gloopArt.forget($0); }, page);
+  EM_ASM({ Module["gloopArt"]["forget"]($0); }, page);
 }
 
 void WebArt::warmRest() {
-  EM_ASM({ Module.gloopArt.warmRest(); });
+  EM_ASM({ Module["gloopArt"]["warmRest"](); });
 }
 
 void WebArt::fetchAll() {

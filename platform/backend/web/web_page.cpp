@@ -110,9 +110,9 @@ WebPage::WebPage(std::string canvas) : canvas_(std::move(canvas)) {
   EM_ASM({
     window.addEventListener(
         "popstate", function() {
-          if (window.gloop && window.gloop.leaving) return;  // the exit dialog's yes is on its way out
+          if (window["gloop"] && window["gloop"]["leaving"]) return;  // the exit dialog's yes is on its way out
           Module["_gloop_back"]();
-          history.pushState({gloop : 1}, "");
+          history.pushState({"gloop" : 1}, "");
         });
   });
 }
@@ -179,7 +179,7 @@ void WebPage::gesture() {
     // Pushed after a gesture: browsers skip entries a page adds without one.
     historyPushed_ = true;
     EM_ASM({
-      if (window.history && history.pushState) history.pushState({gloop : 1}, "");
+      if (window.history && history.pushState) history.pushState({"gloop" : 1}, "");
     });
   }
   // Browsers keep audio suspended until a gesture; Emscripten's OpenAL holds the context.
@@ -195,7 +195,7 @@ void WebPage::gesture() {
     EM_ASM({
       var el = document.documentElement;
       if (document.fullscreenElement || !el.requestFullscreen) return;
-      el.requestFullscreen({navigationUI : "hide"})
+      el.requestFullscreen({"navigationUI" : "hide"})
           .then(function() {
             if (screen.orientation && screen.orientation.lock)
               return screen.orientation.lock("landscape").catch(function(){});
@@ -213,7 +213,7 @@ void WebPage::onScene(std::string_view name) {
   std::string n(name);
   EM_ASM(
       {
-        if (window.gloopEvent) window.gloopEvent("scene", UTF8ToString($0));
+        if (window["gloopEvent"]) window["gloopEvent"]("scene", UTF8ToString($0));
       },
       n.c_str());
 }
@@ -262,27 +262,27 @@ void WebPage::onError(std::string_view text) { std::cerr << "gloop: error: " << 
 void WebPage::onQuit() {
   // Leave the page for what came before it (an installed app closes), or say goodbye.
   EM_ASM({
-    if (window.gloopQuit) window.gloopQuit();
+    if (window["gloopQuit"]) window["gloopQuit"]();
   });
 }
 
 void WebPage::tell(const char* what, const std::string& text) {
   EM_ASM(
       {
-        if (window.gloopEvent) window.gloopEvent(UTF8ToString($0), UTF8ToString($1));
+        if (window["gloopEvent"]) window["gloopEvent"](UTF8ToString($0), UTF8ToString($1));
       },
       what, text.c_str());
 }
 
 void WebPage::publishShot(const std::string& name, const std::vector<std::uint8_t>& png) {
-  EM_ASM({ (window.gloopShots = window.gloopShots || {})[UTF8ToString($0)] = HEAPU8.slice($1, $1 + $2); },
+  EM_ASM({ (window["gloopShots"] = window["gloopShots"] || {})[UTF8ToString($0)] = HEAPU8.slice($1, $1 + $2); },
          name.c_str(), png.data(), png.size());
 }
 
 bool WebPage::laterArrived() {
   return EM_ASM_INT({
-           var later = window.gloop && window.gloop.later;
-           return !later || later.state == "ready" || later.state == "missing" ? 1 : 0;
+           var later = window["gloop"] && window["gloop"]["later"];
+           return !later || later["state"] == "ready" || later["state"] == "missing" ? 1 : 0;
          }) != 0;
 }
 
