@@ -110,7 +110,8 @@ WebPage::WebPage(std::string canvas) : canvas_(std::move(canvas)) {
   EM_ASM({
     window.addEventListener(
         "popstate", function() {
-          if (window["gloop"] && window["gloop"]["leaving"]) return;  // the exit dialog's yes is on its way out
+          // The exit dialog's yes is on its way out.
+          if (window["gloop"] && window["gloop"]["leaving"]) return;
           Module["_gloop_back"]();
           history.pushState({"gloop" : 1}, "");
         });
@@ -275,8 +276,9 @@ void WebPage::tell(const char* what, const std::string& text) {
 }
 
 void WebPage::publishShot(const std::string& name, const std::vector<std::uint8_t>& png) {
-  EM_ASM({ (window["gloopShots"] = window["gloopShots"] || {})[UTF8ToString($0)] = HEAPU8.slice($1, $1 + $2); },
-         name.c_str(), png.data(), png.size());
+  EM_ASM(
+      { (window["gloopShots"] = window["gloopShots"] || {})[UTF8ToString($0)] = HEAPU8.slice($1, $1 + $2); },
+      name.c_str(), png.data(), png.size());
 }
 
 bool WebPage::laterArrived() {
