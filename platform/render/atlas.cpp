@@ -321,8 +321,10 @@ Atlas Atlas::parse(std::string_view text, const std::string& source) {
   // In the order of a JSON object's keys, as the checks always went; of a name
   // given twice the last counts.
   std::vector<ImageEntry>& images = reader.images;
-  std::stable_sort(images.begin(), images.end(),
-                   [](const ImageEntry& a, const ImageEntry& b) { return a.name < b.name; });
+  auto byName = [](const ImageEntry& a, const ImageEntry& b) { return a.name < b.name; };
+  // The atlas tool writes them in that order already.
+  if (!std::is_sorted(images.begin(), images.end(), byName))
+    std::stable_sort(images.begin(), images.end(), byName);
   for (std::size_t i = 0; i < images.size(); ++i) {
     ImageEntry& img = images[i];
     if (i + 1 < images.size() && images[i + 1].name == img.name) continue;
