@@ -43,10 +43,6 @@ option(GLOOP_ATLAS_WEB_S3TC "The page's atlas pages also as S3TC (DXT5) textures
 # And as ETC1 (colour and alpha planes), for the phones whose browsers have only that.
 option(GLOOP_ATLAS_WEB_ETC1 "The page's atlas pages also as ETC1 textures" OFF)
 
-# Art of one flat colour, rasterised at 1 px per 100 SVG px (its SVG size in
-# multiples of 100 px, so that its pixels are whole and all alike).
-set(gloop_flat_images dlg_dim)
-
 # Names become file names and JSON keys, so they stay plain.
 set(GLOOP_ASSET_NAME_REGEX "^[A-Za-z0-9_.-]+$")
 
@@ -132,10 +128,6 @@ function(gloop_add_assets)
     gloop_find_tool(GLOOP_CWEBP cwebp webp)
     set(gloop_webp ON)
   endif()
-  set(gloop_lossy_pages OFF)
-  if((gloop_webp AND GLOOP_ATLAS_WEBP_QUALITY LESS 100) OR (EMSCRIPTEN AND (GLOOP_ATLAS_WEB_S3TC OR GLOOP_ATLAS_WEB_ETC1)))
-    set(gloop_lossy_pages ON)
-  endif()
   if(NOT GLOOP_AUDIO_RATE MATCHES "^[0-9]+$")
     message(FATAL_ERROR "GLOOP_AUDIO_RATE is \"${GLOOP_AUDIO_RATE}\": a sample rate in Hz, such as 44100")
   endif()
@@ -176,11 +168,6 @@ function(gloop_add_assets)
     set(zoom ${GLOOP_ART_SCALE})
     if(name MATCHES "(_bg|_background)$")
       set(zoom ${GLOOP_BACKGROUND_ZOOM})
-    endif()
-    # One flat colour: a few pixels stretched draw exactly what thousands would
-    # (not on lossy pages, whose blocks would smear them into their neighbours).
-    if(name IN_LIST gloop_flat_images AND NOT gloop_lossy_pages)
-      set(zoom 0.01)
     endif()
     add_custom_command(OUTPUT ${png}
       COMMAND ${GLOOP_RSVG_CONVERT} --zoom ${zoom} --output ${png} ${svg}

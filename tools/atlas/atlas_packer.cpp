@@ -63,6 +63,13 @@ std::vector<std::size_t> packInto(PageSize page, const std::vector<PageSize>& re
   return left;
 }
 
+bool isFlat(const RgbaImage& image) {
+  const auto& px = image.pixels;
+  for (std::size_t i = 4; i < px.size(); i += 4)
+    if (!std::equal(px.begin(), px.begin() + 4, px.begin() + static_cast<std::ptrdiff_t>(i))) return false;
+  return !px.empty();
+}
+
 }  // namespace
 
 std::string pageFileName(int page, const std::string& format) {
@@ -122,6 +129,7 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
 
   std::vector<RgbaImage> images;
   std::vector<PageSize> rects;
+  std::vector<int> insets(inputs.size(), -1);  // of a flat image's texel in its block; -1: not flat
   images.reserve(inputs.size());
   for (const auto& in : inputs) {
     RgbaImage image = readPng(in.png);
@@ -136,6 +144,21 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
                                std::to_string(std::lround(expectH)));
     }
     bleedColour(image);
+    if (isFlat(image)) {
+      // One value in every pixel (a tint): one texel of it, stretched over the same
+      // units, draws exactly what the whole raster would, so long as every texel a
+      // filtered sample reads holds that value too: the texel's neighbours, and on
+      // block-compressed pages the whole 4x4 blocks those lie in. Where the padding
+      // does not reach that far, the block itself is larger around the texel.
+      const int reach = options.s3tc || options.etc1 ? 4 : 1;
+      const int inset = std::max(0, reach - options.padding);
+      RgbaImage block(2 * inset + 1, 2 * inset + 1);
+      for (std::size_t k = 0; k < block.pixels.size(); k += 4)
+        std::copy(image.pixels.begin(), image.pixels.begin() + 4,
+                  block.pixels.begin() + static_cast<std::ptrdiff_t>(k));
+      image = std::move(block);
+      insets[images.size()] = inset;
+    }
     rects.push_back({image.width + 2 * options.padding, image.height + 2 * options.padding});
     images.push_back(std::move(image));
   }
@@ -181,11 +204,13 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
     const Placement& p = layout.places[i];
     const int x = p.x + options.padding, y = p.y + options.padding;
     blitExtruded(images[i], pages[static_cast<std::size_t>(p.page)], x, y, options.padding);
+    const int inset = std::max(0, insets[i]);
+    const bool flat = insets[i] >= 0;
     json["images"][inputs[i].name] = {{"page", p.page},
-                                      {"x", x},
-                                      {"y", y},
-                                      {"w", images[i].width},
-                                      {"h", images[i].height},
+                                      {"x", x + inset},
+                                      {"y", y + inset},
+                                      {"w", flat ? 1 : images[i].width},
+                                      {"h", flat ? 1 : images[i].height},
                                       {"units", {inputs[i].unitsWide, inputs[i].unitsHigh}}};
   }
   for (std::size_t k = 0; k < pages.size(); ++k) {

@@ -8,7 +8,9 @@
 // scene's art can be loaded (and freed) without the rest: "scenes" lists the
 // pages each scene shows, "always" those any scene may (art the code draws).
 // x, y, w, h are the image's own pixels on its page (top-left origin), without
-// the extruded border; units is its size in world units.
+// the extruded border; units is its size in world units. An image of one value
+// throughout (a flat tint) is a single texel (w = h = 1) with that value all
+// around it, as far as a filtered sample reads, stretched over the same units.
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,8 @@
 # Turns the page's atlas pages (premultiplied PNG) into WebP, which every
 # browser the page runs on decodes itself: each page lossless, or lossy at
-# QUALITY where that is smaller (QUALITY 100: lossless only). atlas.json is
-# rewritten to name the new files.
+# QUALITY where that is smaller (QUALITY 100: lossless only). A page holding a
+# one-texel image (a flat tint, stretched) stays lossless: lossy blocks would
+# smear that texel into its neighbours. atlas.json is rewritten to name the new files.
 #   cmake -DATLAS=dir/atlas.json -DCWEBP=cwebp -DQUALITY=80 -P web_pages.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(v ATLAS CWEBP QUALITY)
@@ -18,6 +19,20 @@ if(err)
   message(FATAL_ERROR "${ATLAS}: no list of pages: ${err}")
 endif()
 get_filename_component(dir ${ATLAS} DIRECTORY)
+set(exact_pages "")
+string(JSON images ERROR_VARIABLE err LENGTH "${json}" images)
+if(NOT err AND images GREATER 0)
+  math(EXPR last_image "${images} - 1")
+  foreach(i RANGE ${last_image})
+    string(JSON name MEMBER "${json}" images ${i})
+    string(JSON w GET "${json}" images ${name} w)
+    string(JSON h GET "${json}" images ${name} h)
+    if(w EQUAL 1 AND h EQUAL 1)
+      string(JSON page GET "${json}" images ${name} page)
+      list(APPEND exact_pages ${page})
+    endif()
+  endforeach()
+endif()
 set(made "")
 if(count GREATER 0)
   math(EXPR last "${count} - 1")
@@ -35,7 +50,7 @@ if(count GREATER 0)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "cwebp could not convert ${png}: ${out}")
     endif()
-    if(QUALITY LESS 100)
+    if(QUALITY LESS 100 AND NOT k IN_LIST exact_pages)
       # Lossy colour, lossless alpha: the edges of shapes stay where they are.
       execute_process(COMMAND ${CWEBP} -quiet -q ${QUALITY} -m 6 -alpha_q 100 -exact -sharp_yuv ${png}
                               -o ${webp}.lossy
