@@ -288,6 +288,25 @@ bool writeSong(const fs::path& dir, const std::string& name, int cycles) {
 // the loop and running dry within a second or two.
 constexpr AudioStreaming kShortSlices{0.2, 0.2, 4};
 
+// The recording of a 0.5 s tone looped three times: every 5 ms from the first
+// sound to the last has the tone in it.
+void expectLoopedWithoutAGap(const fs::path& recording) {
+  const WavSound out = loadWav(recording);
+  const auto rate = static_cast<std::size_t>(out.sampleRate);
+  std::size_t first = 0, last = 0;
+  for (std::size_t i = 0; i < out.samples.size(); ++i) {
+    if (std::abs(out.samples[i]) <= 6000) continue;
+    if (!first) first = i;
+    last = i;
+  }
+  ASSERT_GT(last - first, rate * 3 / 2) << "the loop did not go round three times";
+  for (std::size_t at = first; at + rate / 200 < last; at += rate / 200) {
+    int peak = 0;
+    for (std::size_t i = at; i < at + rate / 200; ++i) peak = std::max(peak, std::abs(int(out.samples[i])));
+    ASSERT_GT(peak, 6000) << "a gap at " << double(at - first) / double(rate) << " s into the music";
+  }
+}
+
 // Frames of 10 ms for `seconds`, as the game's loop would run them.
 void playFor(OpenAlAudio& audio, double seconds) {
   for (int i = 0; i < int(seconds * 100); ++i) {
@@ -313,21 +332,7 @@ TEST_F(OpenAlAudioTest, AStreamedLoopPlaysOnWithoutAGap) {
     fx.engine->events().removeListener(&audio);
   }
   EXPECT_TRUE(log.empty()) << log[0];
-  const WavSound out = loadWav(dir() / "out.wav");
-  const auto rate = static_cast<std::size_t>(out.sampleRate);
-  std::size_t first = 0, last = 0;
-  for (std::size_t i = 0; i < out.samples.size(); ++i) {
-    if (std::abs(out.samples[i]) <= 6000) continue;
-    if (!first) first = i;
-    last = i;
-  }
-  ASSERT_GT(last - first, rate * 3 / 2) << "the loop did not go round three times";
-  // Every 5 ms from the first sound to the last has the tone in it.
-  for (std::size_t at = first; at + rate / 200 < last; at += rate / 200) {
-    int peak = 0;
-    for (std::size_t i = at; i < at + rate / 200; ++i) peak = std::max(peak, std::abs(int(out.samples[i])));
-    ASSERT_GT(peak, 6000) << "a gap at " << double(at - first) / double(rate) << " s into the music";
-  }
+  expectLoopedWithoutAGap(dir() / "out.wav");
 }
 
 // A stream keeps to the game's calls as a whole clip does: paused and resumed,
@@ -405,20 +410,7 @@ TEST_F(OpenAlAudioTest, ALongWavStreamsAndLoopsWithoutAGap) {
     fx.engine->events().removeListener(&audio);
   }
   EXPECT_TRUE(log.empty()) << log[0];
-  const WavSound out = loadWav(dir() / "out.wav");
-  const auto rate = static_cast<std::size_t>(out.sampleRate);
-  std::size_t first = 0, last = 0;
-  for (std::size_t i = 0; i < out.samples.size(); ++i) {
-    if (std::abs(out.samples[i]) <= 6000) continue;
-    if (!first) first = i;
-    last = i;
-  }
-  ASSERT_GT(last - first, rate * 3 / 2) << "the loop did not go round three times";
-  for (std::size_t at = first; at + rate / 200 < last; at += rate / 200) {
-    int peak = 0;
-    for (std::size_t i = at; i < at + rate / 200; ++i) peak = std::max(peak, std::abs(int(out.samples[i])));
-    ASSERT_GT(peak, 6000) << "a gap at " << double(at - first) / double(rate) << " s into the music";
-  }
+  expectLoopedWithoutAGap(dir() / "out.wav");
 }
 
 }  // namespace
