@@ -1,9 +1,16 @@
 // Page start-up bench, run by hand (not by the tests): the built page in Debian's
 // headless chromium on an 844x390 phone at 3x with touch, beside the least page
 // that sizes a canvas to the viewport x devicePixelRatio, clears it through
-// WebGL and reports its first animation frame (written here). Each run is a
-// fresh context (no cache, no service worker: a first visit); the floor and the
-// game take turns, with the CPU throttled 4x (a mid-range phone) and without.
+// WebGL and reports its first animation frame (written here), and beside the
+// least page that draws the menu's art (also written here): it fetches the art
+// pages the site's art/first.json lists for the set the game draws with,
+// decodes them as the page does (images in a worker with art.js's
+// createImageBitmap options; compressed pages read from their header), and in
+// one animation frame sizes its canvas, uploads every page as a texture, draws
+// each once and reports it: a bound for the game's first frame (a site without
+// first.json has no such page). Each run is a fresh context (no cache, no
+// service worker: a first visit); the floor, the game and the menu's art take
+// turns, with the CPU throttled 4x (a mid-range phone) and without.
 //
 //   node bench/startup/page_startup.mjs [SITE] [RUNS] [--shots DIR] [--scenes-only] [--latency MS]
 //                                        [--textures SET]
@@ -22,7 +29,7 @@
 // timed runs a phone network's round trip (and 10 Mbit/s; DevTools' network
 // emulation), where the order of the page's fetches shows. --textures
 // rgba|s3tc|etc1 has the page draw with that set of art pages (?textures=),
-// where the site has it.
+// where the site has it, and the menu's art alone with the same set.
 import crypto from "node:crypto";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -77,11 +84,130 @@ requestAnimationFrame(() => {
 </script></body></html>
 `;
 
+// The least page that draws the menu's art: the files art/first.json lists for
+// the set the game draws with (as art.js's choose(): the one asked for where
+// the site has it, else the images), preloaded as index.html preloads them;
+// the context with the attributes the game asks for (web_page.cpp); each page
+// drawn once as a quad over the canvas, blended as the game blends
+// (premultiplied; ETC1's colour and alpha planes multiplied in the shader).
+const ART = "/.bench-art.html";
+const firstList = path.join(site, "art", "first.json");
+const first = fs.existsSync(firstList) ? JSON.parse(fs.readFileSync(firstList, "utf8")) : null;
+const artSet = first && (textures === "s3tc" || textures === "etc1") && first[textures] ? textures : "images";
+const artFiles = ((first && first[artSet]) || []).filter((f) => /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(f));
+const artPage = `<!doctype html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+${artFiles.map((f) => `<link rel="preload" href="art/${f}" as="fetch" crossorigin>`).join("\n")}
+<style>html, body { margin: 0; height: 100%; overflow: hidden } canvas { display: block; width: 100vw; height: 100vh }</style>
+</head><body><canvas id="c"></canvas><script>
+const FILES = ${JSON.stringify(artFiles)}, SET = ${JSON.stringify(artSet)};
+const BITMAP = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
+const fail = (e) => { window.gloop = { failure: String((e && e.message) || e) }; };
+const canvas = document.getElementById("c");
+const gl = canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: true,
+  premultipliedAlpha: true, preserveDrawingBuffer: false, powerPreference: "default",
+  failIfMajorPerformanceCaveat: false });
+const ext = SET === "images" ? null :
+  gl.getExtension(SET === "s3tc" ? "WEBGL_compressed_texture_s3tc" : "WEBGL_compressed_texture_etc1");
+let decode;
+if (SET === "images") {
+  const source = "onmessage = (e) => createImageBitmap(e.data.blob, e.data.options).then(" +
+    "(image) => postMessage({ id: e.data.id, image }, [image]), " +
+    "(error) => postMessage({ id: e.data.id, error: String((error && error.message) || error) }));";
+  const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+  const waiting = new Map();
+  let next = 0;
+  worker.onmessage = (e) => {
+    const w = waiting.get(e.data.id);
+    waiting.delete(e.data.id);
+    if (e.data.image) w.resolve(e.data.image);
+    else w.reject(new Error(e.data.error));
+  };
+  decode = (response) => response.blob().then((blob) => new Promise((resolve, reject) => {
+    const id = ++next;
+    waiting.set(id, { resolve, reject });
+    worker.postMessage({ id, blob, options: BITMAP });
+  }));
+} else {
+  // "GDX5" or "GET1", width, height (32-bit little-endian), the blocks.
+  decode = (response) => response.arrayBuffer().then((buffer) => {
+    const head = new DataView(buffer);
+    const magic = SET === "etc1" ? 0x31544547 : 0x35584447;
+    if (buffer.byteLength < 12 || head.getUint32(0, true) !== magic) throw new Error("not a " + SET + " page");
+    const width = head.getUint32(4, true), height = head.getUint32(8, true);
+    if (buffer.byteLength !== 12 + width * height) throw new Error("its blocks do not fill the page");
+    return { width, height, blocks: new Uint8Array(buffer, 12) };
+  });
+}
+const pages = Promise.all(FILES.map((f) => fetch("art/" + f).then((response) => {
+  if (!response.ok) throw new Error("art/" + f + ": the server answered " + response.status);
+  return decode(response);
+})));
+
+function shader(type, source) {
+  const s = gl.createShader(type);
+  gl.shaderSource(s, source);
+  gl.compileShader(s);
+  return s;
+}
+const program = gl.createProgram();
+gl.attachShader(program, shader(gl.VERTEX_SHADER, "attribute vec2 a_pos; varying vec2 v_uv; void main() { " +
+  "gl_Position = vec4(a_pos, 0.0, 1.0); v_uv = vec2(a_pos.x + 1.0, 1.0 - a_pos.y) * 0.5" +
+  (SET === "etc1" ? " * vec2(1.0, 0.5)" : "") + "; }"));
+gl.attachShader(program, shader(gl.FRAGMENT_SHADER, "#ifdef GL_FRAGMENT_PRECISION_HIGH\\n" +
+  "precision highp float;\\n#else\\nprecision mediump float;\\n#endif\\n" +
+  "uniform sampler2D u_tex; varying vec2 v_uv; void main() { " + (SET === "etc1" ?
+  "float a = texture2D(u_tex, v_uv + vec2(0.0, 0.5)).g; gl_FragColor = vec4(texture2D(u_tex, v_uv).rgb * a, a); }" :
+  "gl_FragColor = texture2D(u_tex, v_uv); }")));
+gl.bindAttribLocation(program, 0, "a_pos");
+gl.linkProgram(program);
+gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+
+pages.then((images) => requestAnimationFrame(() => {
+  if (SET !== "images" && !ext) return fail("this browser has no WebGL extension for " + SET);
+  canvas.width = Math.round(canvas.clientWidth * devicePixelRatio);
+  canvas.height = Math.round(canvas.clientHeight * devicePixelRatio);
+  gl.viewport(0, 0, canvas.width, canvas.height);
+  gl.clearColor(1, 0.48, 0.78, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  gl.useProgram(program);
+  gl.enableVertexAttribArray(0);
+  gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+  gl.enable(gl.BLEND);
+  gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+  for (const image of images) {
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    if (SET === "etc1") {
+      gl.compressedTexImage2D(gl.TEXTURE_2D, 0, ext.COMPRESSED_RGB_ETC1_WEBGL, image.width, image.height * 2, 0,
+                              image.blocks);
+    } else if (SET === "s3tc") {
+      gl.compressedTexImage2D(gl.TEXTURE_2D, 0, ext.COMPRESSED_RGBA_S3TC_DXT5_EXT, image.width, image.height, 0,
+                              image.blocks);
+    } else {
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);
+      image.close();
+    }
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+  }
+  if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return fail("the shader: " + gl.getProgramInfoLog(program));
+  window.gloop = { firstFrameMs: performance.now() };
+}), fail);
+</script></body></html>
+`;
+
 // --- The server: every response logged with its bytes and when it finished. ---
 const files = new Map();
 function load(file) {
   if (!files.has(file)) {
-    const raw = file === FLOOR ? Buffer.from(floorPage) : fs.readFileSync(file);
+    const raw = file === FLOOR ? Buffer.from(floorPage) : file === ART ? Buffer.from(artPage)
+      : fs.readFileSync(file);
     const gzip = zlib.gzipSync(raw, { level: 9 });
     files.set(file, { raw, gzip, etag: '"' + crypto.createHash("sha1").update(raw).digest("hex").slice(0, 16) + '"' });
   }
@@ -90,8 +216,9 @@ function load(file) {
 let log = [];
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, "http://localhost");
-  let file = url.pathname === FLOOR ? FLOOR : path.normalize(path.join(site, decodeURIComponent(url.pathname)));
-  if (file !== FLOOR && !file.startsWith(site)) return res.writeHead(403).end();
+  const bench = url.pathname === FLOOR || (url.pathname === ART && artFiles.length);
+  let file = bench ? url.pathname : path.normalize(path.join(site, decodeURIComponent(url.pathname)));
+  if (!bench && !file.startsWith(site)) return res.writeHead(403).end();
   if (file.endsWith(path.sep)) file = path.join(file, "index.html");
   let entry;
   try {
@@ -285,6 +412,13 @@ async function floorRun(throttle) {
   return { firstFrame: v.firstFrame };
 }
 
+async function artRun(throttle) {
+  const v = await visit(origin.slice(0, -1) + ART, { throttle, network: true });
+  await v.context.close();
+  if (v.errors.length) throw new Error("the menu's art alone: errors on the page: " + v.errors.join("; "));
+  return { firstFrame: v.firstFrame };
+}
+
 // --- Formatting. ---
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -298,14 +432,19 @@ const mib = (x) => `${(x / 1048576).toFixed(1)}`;
 const verdict = (ok) => (ok ? "met" : "**not met**");
 
 const throttles = [4, 1];
-const timed = { 4: { floor: [], game: [] }, 1: { floor: [], game: [] } };
+const timed = { 4: { floor: [], game: [], art: [] }, 1: { floor: [], game: [], art: [] } };
 if (!scenesOnly) {
+  if (!artFiles.length)
+    process.stderr.write(`page_startup: ${first ? "art/first.json lists no pages" : "no art/first.json (an old " +
+      "site)"}: the menu's art alone is not measured\n`);
   await floorRun(1); // warm-up: the browser's own start is not counted
   await gameRun(1);
+  if (artFiles.length) await artRun(1);
   for (let i = 0; i < runs; ++i) {
     for (const t of throttles) {
       timed[t].floor.push(await floorRun(t));
       timed[t].game.push(await gameRun(t));
+      if (artFiles.length) timed[t].art.push(await artRun(t));
     }
     process.stderr.write(`page_startup: run ${i + 1} of ${runs}\n`);
   }
@@ -369,6 +508,20 @@ if (!scenesOnly) {
     (r) => spread(pairs(r, "firstFrame"), ratio));
   row("the game: interactive, ms", (r) => spread(values(r, "interactive"), ms));
   row("interactive / the floor's first frame", (r) => spread(pairs(r, "interactive"), ratio));
+  if (artFiles.length) {
+    row("the menu's art alone: first frame, ms", (r) => spread(r.art.map((a) => a.firstFrame), ms));
+    row("first frame, the menu's art alone / floor",
+      (r) => spread(r.art.map((a, i) => a.firstFrame / r.floor[i].firstFrame), ratio));
+    row("first frame, game / the menu's art alone",
+      (r) => spread(r.game.map((g, i) => g.firstFrame / r.art[i].firstFrame), ratio));
+    console.log(`\nthe menu's art alone: the least page that draws the menu's art, a bound for the game's first ` +
+      `frame: it fetches the ${artFiles.length} pages art/first.json lists for the set "${artSet}", decodes them ` +
+      `as the page does, uploads each as a WebGL texture and draws it once (after the game in each round; its ` +
+      `ratio is to that round's floor)`);
+  } else {
+    console.log(`\nthe menu's art alone: not measured, ${first ? "art/first.json lists no pages" :
+      "the site has no art/first.json (an old site)"}`);
+  }
   const all = [...timed[4].game, ...timed[1].game];
   const before = all.map((g) => g.interactiveWire).filter((x) => x !== null);
   const total = all.map((g) => g.allWire);
