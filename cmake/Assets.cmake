@@ -188,6 +188,10 @@ function(gloop_add_assets)
   if(EMSCRIPTEN AND GLOOP_ATLAS_WEB_ETC1)
     list(APPEND premultiplied --etc1)
   endif()
+  if(EMSCRIPTEN)
+    # The page reads atlas.json before its first frame: without indentation it is half the bytes.
+    list(APPEND premultiplied --compact)
+  endif()
   set(optimise "")
   if(gloop_webp)
     set(optimise COMMAND ${CMAKE_COMMAND} -DATLAS=${out}/atlas.json -DCWEBP=${GLOOP_CWEBP}

@@ -57,10 +57,13 @@ void bgScrollling::update() {
   double u = std::fmod(engine().time() * speed, 1.0);
   if (u < 0) u += 1.0;
   if (u >= 1.0) u = 0;
-  // Every frame, so written without the heap; %g prints what a stream would.
-  char line[32];
-  int n = std::snprintf(line, sizeof line, "X1 :%g", u);
-  log(std::string_view(line, static_cast<size_t>(n)));
+  // Every frame, so written without the heap, and only for someone who shows it;
+  // %g prints what a stream would.
+  if (engine().logging()) {
+    char line[32];
+    int n = std::snprintf(line, sizeof line, "X1 :%g", u);
+    log(std::string_view(line, static_cast<size_t>(n)));
+  }
   if (auto* s = gameObject().get<Sprite>()) s->textureOffset = {u, 0};
 }
 

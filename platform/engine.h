@@ -117,7 +117,11 @@ class Engine {
 
   // Platform services.
   bool networkReachable() const { return host_.networkReachable(); }
-  void log(std::string_view line) { events_.onLog(line); }
+  void log(std::string_view line) {
+    if (host_.logLines) events_.onLog(line);
+  }
+  // Whether a line given to log() is shown anywhere: a line made every frame waits for this.
+  bool logging() const { return host_.logLines; }
   void openLink(std::string_view url) { events_.onOpen(url); }
   void quit();
   bool quitting() const { return quit_; }

@@ -21,6 +21,8 @@ class Host {
   virtual ~Host() = default;
   virtual bool networkReachable() const = 0;
   SceneArt* sceneArt = nullptr;  // none: every scene's art is ready
+  // Someone shows the game's log lines; when no one does, a script need not make them.
+  bool logLines = true;
 };
 
 }  // namespace gloop

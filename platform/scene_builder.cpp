@@ -21,6 +21,37 @@ using nlohmann::json;
 // An animator faster than this shows each frame for less than a millisecond.
 constexpr double kMaxAnimatorFps = 1000;
 
+// The name a value is checked under ("pos", or "Type.field" for a script's field),
+// joined only when a message names it.
+class Key {
+ public:
+  Key(const char* key) : head_(key) {}  // NOLINT: every check is called with a literal
+  Key(std::string_view type, std::string_view field) : head_(type), field_(field), joined_(true) {}
+  std::string str() const {
+    std::string out(head_);
+    if (joined_) out.append(".").append(field_);
+    return out;
+  }
+
+ private:
+  std::string_view head_, field_;
+  bool joined_ = false;
+};
+
+// Up to four numbers of a list, without the heap.
+struct Numbers {
+  double v[4] = {};
+  std::size_t n = 0;
+  double operator[](std::size_t i) const { return v[i]; }
+  std::size_t size() const { return n; }
+};
+
+// `j`'s value under `key`, or nullptr: one lookup where contains() and [] take two.
+const json* at(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
 class Builder {
  public:
   Builder(Engine& e, const ScriptRegistry& r, const AssetCatalog* a, std::string_view source)
@@ -37,9 +68,11 @@ class Builder {
     for (auto& [k, v] : doc.items())
       if (k != "objects" && k != "background" && k != "name" && k != "comment")
         fail("", "unknown key \"" + k + "\"");
-    if (doc.contains("background")) out_.background = color(doc["background"], "", "background");
-    if (!doc.contains("objects") || !doc["objects"].is_array()) fail("", "\"objects\" must be a list");
-    for (const auto& o : doc["objects"]) object(o, nullptr, "");
+    if (const json* v = at(doc, "background")) out_.background = color(*v, "", "background");
+    const json* objects = at(doc, "objects");
+    if (!objects || !objects->is_array()) fail("", "\"objects\" must be a list");
+    const std::string top;
+    for (const auto& o : *objects) object(o, nullptr, top);
     for (auto& fix : fixups_) fix();
     return std::move(out_);
   }
@@ -50,51 +83,50 @@ class Builder {
     throw SceneError(std::string(source_) + ":" + where + " " + what);
   }
 
-  double number(const json& v, const std::string& path, const std::string& key) const {
-    if (!v.is_number()) fail(path, "\"" + key + "\" must be a number");
+  double number(const json& v, const std::string& path, Key key) const {
+    if (!v.is_number()) fail(path, "\"" + key.str() + "\" must be a number");
     return v.get<double>();
   }
-  int integer(const json& v, const std::string& path, const std::string& key) const {
+  int integer(const json& v, const std::string& path, Key key) const {
     bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT_MAX
                                        : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
                                              v.get<std::int64_t>() <= INT_MAX;
     if (!fits)
-      fail(path, "\"" + key + "\" must be a whole number from " + std::to_string(INT_MIN) + " to " +
+      fail(path, "\"" + key.str() + "\" must be a whole number from " + std::to_string(INT_MIN) + " to " +
                      std::to_string(INT_MAX));
     return v.get<int>();
   }
-  bool boolean(const json& v, const std::string& path, const std::string& key) const {
-    if (!v.is_boolean()) fail(path, "\"" + key + "\" must be true or false");
+  bool boolean(const json& v, const std::string& path, Key key) const {
+    if (!v.is_boolean()) fail(path, "\"" + key.str() + "\" must be true or false");
     return v.get<bool>();
   }
-  std::string text(const json& v, const std::string& path, const std::string& key) const {
-    if (!v.is_string()) fail(path, "\"" + key + "\" must be a text");
-    return v.get<std::string>();
+  const std::string& text(const json& v, const std::string& path, Key key) const {
+    if (!v.is_string()) fail(path, "\"" + key.str() + "\" must be a text");
+    return v.get_ref<const std::string&>();
   }
-  std::vector<double> numbers(const json& v, const std::string& path, const std::string& key, size_t lo,
-                              size_t hi) const {
+  Numbers numbers(const json& v, const std::string& path, Key key, size_t lo, size_t hi) const {
     if (!v.is_array() || v.size() < lo || v.size() > hi)
-      fail(path, "\"" + key + "\" must be a list of " + std::to_string(lo) +
+      fail(path, "\"" + key.str() + "\" must be a list of " + std::to_string(lo) +
                      (lo == hi ? "" : " to " + std::to_string(hi)) + " numbers");
-    std::vector<double> out;
-    for (const auto& n : v) out.push_back(number(n, path, key));
+    Numbers out;
+    for (const auto& n : v) out.v[out.n++] = number(n, path, key);
     return out;
   }
-  Vec2 vec2(const json& v, const std::string& path, const std::string& key) const {
+  Vec2 vec2(const json& v, const std::string& path, Key key) const {
     auto n = numbers(v, path, key, 2, 2);
     return {n[0], n[1]};
   }
-  Vec3 vec3(const json& v, const std::string& path, const std::string& key) const {
+  Vec3 vec3(const json& v, const std::string& path, Key key) const {
     auto n = numbers(v, path, key, 2, 3);
     return {n[0], n[1], n.size() > 2 ? n[2] : 0};
   }
-  Color color(const json& v, const std::string& path, const std::string& key) const {
+  Color color(const json& v, const std::string& path, Key key) const {
     auto n = numbers(v, path, key, 3, 4);
     return {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1};
   }
-  void keys(const json& obj, const std::string& path, const std::string& what,
+  void keys(const json& obj, const std::string& path, const char* what,
             std::initializer_list<const char*> allowed) const {
-    if (!obj.is_object()) fail(path, "\"" + what + "\" must be an object");
+    if (!obj.is_object()) fail(path, std::string("\"") + what + "\" must be an object");
     for (auto& [k, v] : obj.items()) {
       bool ok = false;
       for (const char* a : allowed) ok = ok || k == a;
@@ -123,9 +155,10 @@ class Builder {
 
   void object(const json& j, GameObject* parent, const std::string& parentPath) {
     if (!j.is_object()) fail(parentPath, "every object must be a JSON object");
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+    const json* nameValue = at(j, "name");
+    if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty())
       fail(parentPath, "an object has no \"name\"");
-    std::string name = j["name"].get<std::string>();
+    const std::string& name = nameValue->get_ref<const std::string&>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     keys(j, path, "object",
          {"name", "tag", "active", "pos", "rot", "scale", "keep", "sprite", "collider", "button", "animator",
@@ -134,12 +167,12 @@ class Builder {
     GameObject& o = *obj;
     out_.objects.push_back(std::move(obj));
     if (parent) o.setParent(parent);
-    if (j.contains("tag")) o.setTag(text(j["tag"], path, "tag"));
-    if (j.contains("active")) o.setActive(boolean(j["active"], path, "active"));
-    if (j.contains("pos")) o.setLocalPosition(vec3(j["pos"], path, "pos"));
-    if (j.contains("rot")) o.setLocalEuler({0, 0, number(j["rot"], path, "rot")});
-    if (j.contains("scale")) {
-      const json& s = j["scale"];
+    if (const json* v = at(j, "tag")) o.setTag(text(*v, path, "tag"));
+    if (const json* v = at(j, "active")) o.setActive(boolean(*v, path, "active"));
+    if (const json* v = at(j, "pos")) o.setLocalPosition(vec3(*v, path, "pos"));
+    if (const json* v = at(j, "rot")) o.setLocalEuler({0, 0, number(*v, path, "rot")});
+    if (const json* v = at(j, "scale")) {
+      const json& s = *v;
       if (s.is_number())
         o.setLocalScale({s.get<double>(), s.get<double>(), 1});
       else {
@@ -147,23 +180,23 @@ class Builder {
         o.setLocalScale({n[0], n[1], n.size() > 2 ? n[2] : 1});
       }
     }
-    if (j.contains("keep")) {
+    if (const json* v = at(j, "keep")) {
       if (parent) fail(path, "only a top-level object can be kept across scenes");
-      out_.keepers.emplace_back(&o, text(j["keep"], path, "keep"));
+      out_.keepers.emplace_back(&o, text(*v, path, "keep"));
     }
-    if (j.contains("sprite")) sprite(o, j["sprite"], path);
-    if (j.contains("animator")) animator(o, j["animator"], path);
-    if (j.contains("collider")) collider(o, j["collider"], path);
-    if (j.contains("audio")) audio(o, j["audio"], path);
-    if (j.contains("particles")) particles(o, j["particles"], path);
-    if (j.contains("scripts")) {
-      if (!j["scripts"].is_array()) fail(path, "\"scripts\" must be a list");
-      for (const auto& s : j["scripts"]) script(o, s, path);
+    if (const json* v = at(j, "sprite")) sprite(o, *v, path);
+    if (const json* v = at(j, "animator")) animator(o, *v, path);
+    if (const json* v = at(j, "collider")) collider(o, *v, path);
+    if (const json* v = at(j, "audio")) audio(o, *v, path);
+    if (const json* v = at(j, "particles")) particles(o, *v, path);
+    if (const json* v = at(j, "scripts")) {
+      if (!v->is_array()) fail(path, "\"scripts\" must be a list");
+      for (const auto& s : *v) script(o, s, path);
     }
-    if (j.contains("button")) button(o, j["button"], path);
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) fail(path, "\"children\" must be a list");
-      for (const auto& c : j["children"]) object(c, &o, path);
+    if (const json* v = at(j, "button")) button(o, *v, path);
+    if (const json* v = at(j, "children")) {
+      if (!v->is_array()) fail(path, "\"children\" must be a list");
+      for (const auto& c : *v) object(c, &o, path);
     }
   }
 
@@ -171,30 +204,30 @@ class Builder {
     keys(j, path, "sprite",
          {"image", "frames", "color", "order", "size", "clip", "offset", "enabled", "withParent"});
     auto* s = o.add<Sprite>();
-    if (j.contains("frames")) {
-      if (!j["frames"].is_object()) fail(path, "\"frames\" must map frame names to art");
-      for (auto& [k, v] : j["frames"].items()) {
-        s->frames[k] = text(v, path, "frames");
-        image(path, s->frames[k]);
+    if (const json* frames = at(j, "frames")) {
+      if (!frames->is_object()) fail(path, "\"frames\" must map frame names to art");
+      for (auto& [k, v] : frames->items()) {
+        const std::string& art = s->frames[k] = text(v, path, "frames");
+        image(path, art);
       }
     }
-    if (j.contains("image")) {
-      s->setFrame(text(j["image"], path, "image"));
+    if (const json* v = at(j, "image")) {
+      s->setFrame(text(*v, path, "image"));
       image(path, s->image);
     }
     if (assets_) {
       if (auto size = assets_->imageSize(s->image)) s->size = *size;
     }
-    if (j.contains("size")) s->size = vec2(j["size"], path, "size");
-    if (j.contains("color")) s->color = color(j["color"], path, "color");
-    if (j.contains("order")) s->order = integer(j["order"], path, "order");
-    if (j.contains("clip")) {
-      auto n = numbers(j["clip"], path, "clip", 4, 4);
+    if (const json* v = at(j, "size")) s->size = vec2(*v, path, "size");
+    if (const json* v = at(j, "color")) s->color = color(*v, path, "color");
+    if (const json* v = at(j, "order")) s->order = integer(*v, path, "order");
+    if (const json* v = at(j, "clip")) {
+      auto n = numbers(*v, path, "clip", 4, 4);
       s->clip = Rect{n[0], n[1], n[2], n[3]};
     }
-    if (j.contains("offset")) s->textureOffset = vec2(j["offset"], path, "offset");
-    if (j.contains("enabled")) s->setEnabled(boolean(j["enabled"], path, "enabled"));
-    if (j.contains("withParent")) withParent(o, *s, j["withParent"], path);
+    if (const json* v = at(j, "offset")) s->textureOffset = vec2(*v, path, "offset");
+    if (const json* v = at(j, "enabled")) s->setEnabled(boolean(*v, path, "enabled"));
+    if (const json* v = at(j, "withParent")) withParent(o, *s, *v, path);
   }
 
   void withParent(GameObject& o, Sprite& s, const json& j, const std::string& path) {
@@ -203,7 +236,7 @@ class Builder {
     if (!j.is_array()) fail(path, "\"withParent\" must be a list of the parent's frame names");
     s.withParent.emplace();
     for (const auto& f : j) {
-      std::string frame = text(f, path, "withParent");
+      const std::string& frame = text(f, path, "withParent");
       if (!ps->frames.count(frame) && frame != ps->frame)
         fail(path, "\"withParent\": the parent's sprite has no frame \"" + frame + "\"");
       s.withParent->push_back(frame);
@@ -214,62 +247,65 @@ class Builder {
     keys(j, path, "animator", {"clip", "fps", "loop", "enabled", "playing"});
     if (!o.get<Sprite>()) fail(path, "an animator needs a sprite on the same object");
     auto* a = o.add<Animator>();
-    if (j.contains("clip")) {
-      if (!j["clip"].is_array() || j["clip"].empty()) fail(path, "\"clip\" must be a list of frame names");
-      for (const auto& f : j["clip"]) {
-        std::string frame = text(f, path, "clip");
-        auto* s = o.get<Sprite>();
-        image(path, s->frames.count(frame) ? s->frames[frame] : frame);
+    if (const json* clip = at(j, "clip")) {
+      if (!clip->is_array() || clip->empty()) fail(path, "\"clip\" must be a list of frame names");
+      auto* s = o.get<Sprite>();
+      for (const auto& f : *clip) {
+        const std::string& frame = text(f, path, "clip");
+        auto known = s->frames.find(frame);
+        image(path, known != s->frames.end() ? known->second : frame);
         a->clip.push_back(frame);
       }
     }
-    if (j.contains("fps")) {
-      a->fps = number(j["fps"], path, "fps");
+    if (const json* v = at(j, "fps")) {
+      a->fps = number(*v, path, "fps");
       if (!(a->fps >= 0 && a->fps <= kMaxAnimatorFps))
         fail(path, "\"fps\" must be from 0 to " + std::to_string(static_cast<int>(kMaxAnimatorFps)));
     }
-    if (j.contains("loop")) a->loop = boolean(j["loop"], path, "loop");
-    if (j.contains("enabled")) a->setEnabled(boolean(j["enabled"], path, "enabled"));
-    if (j.contains("playing") && boolean(j["playing"], path, "playing")) a->play();
+    if (const json* v = at(j, "loop")) a->loop = boolean(*v, path, "loop");
+    if (const json* v = at(j, "enabled")) a->setEnabled(boolean(*v, path, "enabled"));
+    if (const json* v = at(j, "playing"); v && boolean(*v, path, "playing")) a->play();
   }
 
   void collider(GameObject& o, const json& j, const std::string& path) {
     keys(j, path, "collider", {"size", "offset", "trigger", "enabled"});
     auto* c = o.add<BoxCollider>();
-    if (j.contains("size")) c->size = vec2(j["size"], path, "size");
-    if (j.contains("offset")) c->offset = vec2(j["offset"], path, "offset");
-    if (j.contains("trigger")) c->trigger = boolean(j["trigger"], path, "trigger");
-    if (j.contains("enabled")) c->setEnabled(boolean(j["enabled"], path, "enabled"));
+    if (const json* v = at(j, "size")) c->size = vec2(*v, path, "size");
+    if (const json* v = at(j, "offset")) c->offset = vec2(*v, path, "offset");
+    if (const json* v = at(j, "trigger")) c->trigger = boolean(*v, path, "trigger");
+    if (const json* v = at(j, "enabled")) c->setEnabled(boolean(*v, path, "enabled"));
   }
 
   void audio(GameObject& o, const json& j, const std::string& path) {
     keys(j, path, "audio", {"clip", "loop", "playOnStart", "volume"});
     auto* a = o.add<AudioSource>();
-    if (!j.contains("clip")) fail(path, "an audio source needs a \"clip\"");
-    a->clip = text(j["clip"], path, "clip");
+    const json* clip = at(j, "clip");
+    if (!clip) fail(path, "an audio source needs a \"clip\"");
+    a->clip = text(*clip, path, "clip");
     if (assets_ && !assets_->hasSound(a->clip))
       fail(path, "plays sound \"" + a->clip + "\" that the assets do not have");
-    if (j.contains("loop")) a->loop = boolean(j["loop"], path, "loop");
-    if (j.contains("playOnStart")) a->playOnStart = boolean(j["playOnStart"], path, "playOnStart");
-    if (j.contains("volume")) a->volume = number(j["volume"], path, "volume");
+    if (const json* v = at(j, "loop")) a->loop = boolean(*v, path, "loop");
+    if (const json* v = at(j, "playOnStart")) a->playOnStart = boolean(*v, path, "playOnStart");
+    if (const json* v = at(j, "volume")) a->volume = number(*v, path, "volume");
   }
 
   void particles(GameObject& o, const json& j, const std::string& path) {
     keys(j, path, "particles", {"preset", "order", "playOnStart"});
     auto* p = o.add<ParticleSystem>();
-    if (j.contains("preset")) p->preset = text(j["preset"], path, "preset");
-    if (j.contains("order")) p->order = integer(j["order"], path, "order");
-    if (j.contains("playOnStart")) p->playOnStart = boolean(j["playOnStart"], path, "playOnStart");
+    if (const json* v = at(j, "preset")) p->preset = text(*v, path, "preset");
+    if (const json* v = at(j, "order")) p->order = integer(*v, path, "order");
+    if (const json* v = at(j, "playOnStart")) p->playOnStart = boolean(*v, path, "playOnStart");
   }
 
   void button(GameObject& o, const json& j, const std::string& path) {
     keys(j, path, "button", {"handler", "target", "arg", "enabled", "size"});
     auto* b = o.add<TapButton>();
-    if (!j.contains("handler")) fail(path, "a button needs a \"handler\"");
-    b->handler = text(j["handler"], path, "handler");
-    if (j.contains("arg")) b->arg = integer(j["arg"], path, "arg");
-    if (j.contains("size")) b->size = vec2(j["size"], path, "size");
-    if (j.contains("enabled")) b->setEnabled(boolean(j["enabled"], path, "enabled"));
+    const json* handler = at(j, "handler");
+    if (!handler) fail(path, "a button needs a \"handler\"");
+    b->handler = text(*handler, path, "handler");
+    if (const json* v = at(j, "arg")) b->arg = integer(*v, path, "arg");
+    if (const json* v = at(j, "size")) b->size = vec2(*v, path, "size");
+    if (const json* v = at(j, "enabled")) b->setEnabled(boolean(*v, path, "enabled"));
     if (!b->size && !o.get<BoxCollider>())
       fail(path, "a button needs a \"size\" or a collider to be tapped on");
     auto check = [this, path, b](GameObject* target) {
@@ -280,17 +316,17 @@ class Builder {
       fail(path,
            "button handler \"" + b->handler + "\" is not a method of any script on \"" + t.name() + "\"");
     };
-    if (j.contains("target")) {
-      reference(path, text(j["target"], path, "target"), check);
+    if (const json* v = at(j, "target")) {
+      reference(path, text(*v, path, "target"), check);
     } else {
       fixups_.push_back([check] { check(nullptr); });
     }
   }
 
   void script(GameObject& o, const json& j, const std::string& path) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-      fail(path, "every script needs a \"type\"");
-    std::string type = j["type"].get<std::string>();
+    const json* typeValue = j.is_object() ? at(j, "type") : nullptr;
+    if (!typeValue || !typeValue->is_string()) fail(path, "every script needs a \"type\"");
+    const std::string& type = typeValue->get_ref<const std::string&>();
     const ClassInfo* ci = scripts_.find(type);
     if (!ci) fail(path, "unknown script type \"" + type + "\"");
     std::unique_ptr<Script> s = ci->make();
@@ -304,11 +340,11 @@ class Builder {
       }
       auto f = ci->fields.find(k);
       if (f == ci->fields.end()) fail(path, "script \"" + type + "\" has no field \"" + k + "\"");
-      field(ref, f->second, v, path, type + "." + k);
+      field(ref, f->second, v, path, Key(type, k));
     }
   }
 
-  void field(Script& s, const FieldInfo& f, const json& v, const std::string& path, const std::string& key) {
+  void field(Script& s, const FieldInfo& f, const json& v, const std::string& path, Key key) {
     switch (f.kind) {
       case FieldKind::Bool:
         f.set(s, boolean(v, path, key));

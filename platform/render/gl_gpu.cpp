@@ -57,15 +57,19 @@ GLuint compile(GLenum type, const char* defines, const char* source) {
   const char* parts[] = {defines, source};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
+  return s;
+}
+
+// Asked only once the program has failed to link: on the page every status query
+// waits for the GPU process, and a program whose shaders compile asks just one.
+void mustHaveCompiled(GLuint s) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
     throw std::runtime_error(std::string("sprite shader does not compile: ") + log);
   }
-  return s;
 }
 
 }  // namespace
@@ -92,24 +96,32 @@ GlGpu::GlGpu() {
 // Both programs take their attributes at the same places, so one vertex layout
 // serves them. A program that does not link is not kept: the next draw tries again.
 GlGpu::Program GlGpu::link(const char* defines) {
-  GLuint vs = compile(GL_VERTEX_SHADER, defines, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader);
+  // Flagged for deletion on every way out; the program keeps what it links.
+  struct Shaders {
+    GLuint vs, fs;
+    ~Shaders() {
+      glDeleteShader(vs);
+      glDeleteShader(fs);
+    }
+  } sh{compile(GL_VERTEX_SHADER, defines, kVertexShader),
+       compile(GL_FRAGMENT_SHADER, defines, kFragmentShader)};
   Program p;
   p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
+  glAttachShader(p.id, sh.vs);
+  glAttachShader(p.id, sh.fs);
   glBindAttribLocation(p.id, kPos, "a_pos");
   glBindAttribLocation(p.id, kUv, "a_uv");
   glBindAttribLocation(p.id, kColor, "a_color");
   glLinkProgram(p.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
     glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
     glDeleteProgram(p.id);
+    // A shader that does not compile is what the message names, as before.
+    mustHaveCompiled(sh.vs);
+    mustHaveCompiled(sh.fs);
     throw std::runtime_error(std::string("sprite shader does not link: ") + log);
   }
   p.uXform = glGetUniformLocation(p.id, "u_xform");

@@ -263,7 +263,7 @@ nlohmann::json buildAtlas(const std::vector<AtlasInput>& inputs, const AtlasOpti
   const auto temp = options.outDir / "atlas.json.tmp";
   {
     std::ofstream out(temp);
-    out << json.dump(1) << '\n';
+    out << json.dump(options.compact ? -1 : 1) << '\n';
     if (!out) throw std::runtime_error(temp.string() + ": cannot write");
   }
   std::filesystem::rename(temp, target);

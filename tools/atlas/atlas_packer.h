@@ -42,6 +42,8 @@ struct AtlasOptions {
   bool s3tc = false;
   // Each page also as ETC1 colour and alpha planes (atlasN.etc1, the page's "etc1").
   bool etc1 = false;
+  // atlas.json without indentation (the page's: the game reads it before its first frame).
+  bool compact = false;
   // The scenes that show each group's images; a group not named here (or with
   // no scenes) is needed always. Empty: no "scenes" in atlas.json, every page always.
   std::map<std::string, std::set<std::string>> groupScenes;

@@ -2,6 +2,7 @@
 //
 //   gloop-atlas --list FILE --out DIR [--ppu 100] [--scale 1] [--padding 2] [--max-page 4096]
 //               [--scenes DIR] [--format png|lz4] [--premultiplied] [--s3tc] [--etc1]
+//               [--compact]
 //
 // With --scenes (the authored scenes and their build.json), the art is grouped
 // by the scenes that show it and by its folder, each group on pages of its own,
@@ -11,7 +12,8 @@
 // --premultiplied writes PNG pages with their colour premultiplied (the page's:
 // the browser uploads them as they are, with nothing to convert). --s3tc writes
 // each page as DXT5 too, for browsers with compressed textures; --etc1 as ETC1
-// colour and alpha planes, for the phones that have only those.
+// colour and alpha planes, for the phones that have only those. --compact writes
+// atlas.json without indentation, half the bytes to read.
 //
 // Each line of the list is NAME<TAB>PNG<TAB>SVG: the image's name, its raster
 // (made at ppu x scale pixels per world unit) and the SVG it came from, whose
@@ -45,6 +47,7 @@ struct Args {
   bool premultiplied = false;
   bool s3tc = false;
   bool etc1 = false;
+  bool compact = false;
 };
 
 template <typename T>
@@ -62,8 +65,11 @@ Args parseArgs(int argc, char** argv) {
   std::map<std::string, std::string> values;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
-    if (flag == "--premultiplied" || flag == "--s3tc" || flag == "--etc1") {
-      (flag == "--s3tc" ? args.s3tc : flag == "--etc1" ? args.etc1 : args.premultiplied) = true;
+    if (flag == "--premultiplied" || flag == "--s3tc" || flag == "--etc1" || flag == "--compact") {
+      (flag == "--s3tc"      ? args.s3tc
+       : flag == "--etc1"    ? args.etc1
+       : flag == "--compact" ? args.compact
+                             : args.premultiplied) = true;
       continue;
     }
     if (flag != "--list" && flag != "--out" && flag != "--ppu" && flag != "--scale" && flag != "--padding" &&
@@ -203,6 +209,7 @@ int main(int argc, char** argv) {
     options.premultiplied = args.premultiplied;
     options.s3tc = args.s3tc;
     options.etc1 = args.etc1;
+    options.compact = args.compact;
     const auto json = gloop::atlas::buildAtlas(inputs, options);
     std::cout << "gloop-atlas: " << inputs.size() << " images on " << json["pages"].size() << " page(s)\n";
     return 0;

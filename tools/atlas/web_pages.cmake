@@ -2,7 +2,8 @@
 # browser the page runs on decodes itself: each page lossless, or lossy at
 # QUALITY where that is smaller (QUALITY 100: lossless only). A page holding a
 # one-texel image (a flat tint, stretched) stays lossless: lossy blocks would
-# smear that texel into its neighbours. atlas.json is rewritten to name the new files.
+# smear that texel into its neighbours. atlas.json is rewritten to name the new files,
+# as compact as the atlas tool wrote it.
 #   cmake -DATLAS=dir/atlas.json -DCWEBP=cwebp -DQUALITY=80 -P web_pages.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(v ATLAS CWEBP QUALITY)
@@ -67,7 +68,14 @@ if(count GREATER 0)
       endif()
     endif()
     file(REMOVE ${png})
-    string(JSON json SET "${json}" pages ${k} file "\"${stem}.webp\"")
+    # Renamed in the text: string(JSON SET) would write the whole file out again indented.
+    set(named "\"file\": ?\"${stem}\\.png\"")
+    string(REGEX MATCHALL "${named}" found "${json}")
+    list(LENGTH found found)
+    if(NOT found EQUAL 1)
+      message(FATAL_ERROR "${ATLAS}: page ${k}'s file \"${file}\" is named ${found} times")
+    endif()
+    string(REGEX REPLACE "${named}" "\"file\":\"${stem}.webp\"" json "${json}")
     list(APPEND made ${stem}.webp)
   endforeach()
 endif()
@@ -78,5 +86,5 @@ foreach(f IN LISTS old)
     file(REMOVE ${dir}/${f})
   endif()
 endforeach()
-file(WRITE ${ATLAS}.tmp "${json}\n")
+file(WRITE ${ATLAS}.tmp "${json}")
 file(RENAME ${ATLAS}.tmp ${ATLAS})

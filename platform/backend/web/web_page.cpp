@@ -81,6 +81,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_back() {
 namespace gloop {
 
 WebPage::WebPage(std::string canvas) : canvas_(std::move(canvas)) {
+  logLines = false;  // until ?debug asks for them
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
@@ -256,7 +257,7 @@ void WebPage::onCursorVisible(bool visible) {
 }
 
 void WebPage::onLog(std::string_view line) {
-  if (debugLog_) std::cout << "[log] " << line << std::endl;
+  if (logLines) std::cout << "[log] " << line << std::endl;
 }
 void WebPage::onError(std::string_view text) { std::cerr << "gloop: error: " << text << std::endl; }
 

@@ -60,7 +60,7 @@ class WebPage : public Host, public Listener {
   }
   static WebPage* current() { return current_; }
   // Debug log lines reach the page's console only when asked for (?debug).
-  void setDebugLog(bool on) { debugLog_ = on; }
+  void setDebugLog(bool on) { logLines = on; }
 
   // Tells the page's script (window.gloopEvent) what happened: "firstFrame", "fail", ...
   static void tell(const char* what, const std::string& text);
@@ -84,7 +84,6 @@ class WebPage : public Host, public Listener {
   bool cardPress_ = false;
   bool historyPushed_ = false;
   bool touchSeen_ = false, askedFullscreen_ = false, lockedOrientation_ = false;
-  bool debugLog_ = false;
   double cssW_ = 1, cssH_ = 1, ratio_ = 1;
 };
 
