@@ -25,7 +25,7 @@ constexpr double kMaxAnimatorFps = 1000;
 // joined only when a message names it.
 class Key {
  public:
-  Key(const char* key) : head_(key) {}  // NOLINT: every check is called with a literal
+  Key(const char* key) : head_(key) {}  // implicit: the checks are called with a literal
   Key(std::string_view type, std::string_view field) : head_(type), field_(field), joined_(true) {}
   std::string str() const {
     std::string out(head_);
@@ -38,9 +38,10 @@ class Key {
   bool joined_ = false;
 };
 
-// Up to four numbers of a list, without the heap.
+// Up to kMax numbers of a list, without the heap.
 struct Numbers {
-  double v[4] = {};
+  static constexpr std::size_t kMax = 4;
+  double v[kMax] = {};
   std::size_t n = 0;
   double operator[](std::size_t i) const { return v[i]; }
   std::size_t size() const { return n; }
@@ -104,6 +105,7 @@ class Builder {
     if (!v.is_string()) fail(path, "\"" + key.str() + "\" must be a text");
     return v.get_ref<const std::string&>();
   }
+  // `hi` is at most Numbers::kMax: every caller asks for a literal count.
   Numbers numbers(const json& v, const std::string& path, Key key, size_t lo, size_t hi) const {
     if (!v.is_array() || v.size() < lo || v.size() > hi)
       fail(path, "\"" + key.str() + "\" must be a list of " + std::to_string(lo) +
