@@ -150,9 +150,9 @@ class WebGame {
     }
     if (!session_) return;
     // The menu can be played (or has been up a while without a button to tap): the
-    // sound starts what the game asked for by now. Until a tap a phone's browser keeps
-    // the sound suspended anyway.
-    if (interactive_ || frames_ > kAudioLatestFrame) audio_.open();
+    // sound starts what the game asked for by now, its device and clips first, a
+    // frame each. Until a tap a phone's browser keeps the sound suspended anyway.
+    if ((interactive_ || frames_ > kAudioLatestFrame) && !audio_.prepare()) audio_.open();
     gloop::Engine& engine = session_->engine();
     double now = gloop::WebPage::now();
     // Real frame time, clamped so a tab coming back is one slow frame, not a jump.

@@ -8,16 +8,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/audio/slice_ahead.h"
 #include "platform/audio/vorbis.h"
 #include "platform/audio/wav.h"
 #include "tools/synth/wav_writer.h"
@@ -222,6 +225,67 @@ TEST_F(SoundStreamTest, AnEmptyWavEndsAndACutOneIsRefusedNamingIt) {
     ADD_FAILURE() << "a cut file was opened";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": bad WAV file: chunk 'data'", 0), 0u) << e.what();
+  }
+}
+
+// Slices decoded ahead a few frames at a time are exactly those read whole:
+// the same sizes and samples across a loop's seam and at a one-shot's end (a
+// short last slice, then nothing), from Vorbis and from a WAV file.
+TEST_F(SoundStreamTest, SlicesDecodedAheadInPartsAreTheWholeSlices) {
+  ENCODE_OR_SKIP(mono, 1);
+  ENCODE_OR_SKIP(stereo, 2);
+  const auto wav = writeWav(dir_ / "music.wav", 2, 16, 12345);
+  const std::vector<std::pair<std::string, std::function<gloop::SoundStream(bool)>>> sounds = {
+      {"mono Vorbis", [&](bool loop) { return gloop::SoundStream(mono, "tone.ogg", loop); }},
+      {"stereo Vorbis", [&](bool loop) { return gloop::SoundStream(stereo, "tone.ogg", loop); }},
+      {"stereo WAV", [&](bool loop) { return gloop::SoundStream(wav, loop); }}};
+  constexpr std::size_t kSlice = 5000;  // 12345 frames: the seam falls inside the third slice
+  constexpr std::size_t kParts[] = {1, 7, 333, 4096, 0, kSlice, 2};
+  for (const auto& [what, open] : sounds) {
+    for (bool loop : {true, false}) {
+      SCOPED_TRACE(what + (loop ? ", looped" : ", once"));
+      gloop::SoundStream whole = open(loop);
+      gloop::SliceAhead ahead(open(loop), kSlice);
+      const auto channels = static_cast<std::size_t>(whole.channels());
+      ASSERT_EQ(ahead.channels(), whole.channels());
+      Samples slice(kSlice * channels);
+      for (std::size_t i = 0; i < 9; ++i) {
+        const std::size_t frames = whole.next(slice);
+        if (frames == 0) {
+          EXPECT_TRUE(ahead.over()) << "more after the end, slice " << i;
+          EXPECT_FALSE(loop) << "a loop ended";
+          break;
+        }
+        // Two parts of it, then take() decodes what is left.
+        ahead.decode(kParts[i % 7]);
+        ahead.decode(kParts[(i + 3) % 7]);
+        EXPECT_FALSE(ahead.over()) << "slice " << i << " is not taken yet";
+        const auto got = ahead.take();
+        ASSERT_EQ(got.size(), frames * channels) << "slice " << i;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), slice.begin())) << "slice " << i << " differs";
+      }
+    }
+  }
+}
+
+// A fault met while a slice is decoded ahead comes with that slice, when it is
+// taken, naming the file: not from the frame that happened to decode that part.
+TEST_F(SoundStreamTest, AFaultDecodedAheadComesWithItsSlice) {
+  const auto path = writeWav(dir_ / "music.wav", 1, 16, 12345);
+  gloop::SliceAhead ahead(gloop::SoundStream(path, true), 5000);
+  EXPECT_EQ(ahead.take().size(), 5000u);
+  // The file is cut within the second slice while it plays.
+  fs::resize_file(path, 44 + 6000 * 2);
+  ahead.decode(500);
+  EXPECT_EQ(ahead.left(), 4500u);
+  EXPECT_NO_THROW(ahead.decode(2000));
+  EXPECT_EQ(ahead.left(), 0u) << "a slice that cannot be decoded waits to be taken";
+  EXPECT_FALSE(ahead.over());
+  try {
+    ahead.take();
+    ADD_FAILURE() << "a slice the file does not hold was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
   }
 }
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/audio/sound.h"
 #include "platform/audio/vorbis.h"
@@ -46,10 +48,25 @@ void OpenAlAudio::openDevice() {
   context_ = ctx;
 }
 
+bool OpenAlAudio::prepare() {
+  if (!waiting_ || prepared_ == 2) return false;
+  switch (prepared_++) {
+    case 0:
+      openDevice();
+      return true;
+    case 1:
+      if (!context_) return false;
+      for (const auto& [key, a] : asked_) clip(a.clip);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void OpenAlAudio::open() {
   if (!waiting_) return;
+  if (prepared_ == 0) prepare();
   waiting_ = false;
-  openDevice();
   auto asked = std::move(asked_);
   asked_.clear();
   for (const auto& [key, a] : asked) play(key, a);
@@ -123,7 +140,7 @@ OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& name) {
 }
 
 // The source plays the stream from its start: its first slice is queued now,
-// the rest by feed() a frame at a time.
+// the rest by feed() as it plays.
 bool OpenAlAudio::startStream(Voice& v, const Asked& asked, Clip& c) {
   try {
     // The first stream of a clip takes the reader that measured it; later ones open their own.
@@ -133,7 +150,9 @@ bool OpenAlAudio::startStream(Voice& v, const Asked& asked, Clip& c) {
       const std::unique_ptr<VorbisReader> opened = std::move(c.opened);
       return SoundStream(c.ogg, std::move(*opened), asked.loop);
     };
-    v.stream.reset(new Stream{asked.clip, sound(), {}, {}, true});
+    SoundStream opened = sound();
+    const std::size_t frames = sliceFrames(opened.sampleRate());
+    v.stream.reset(new Stream{asked.clip, SliceAhead(std::move(opened), frames), {}, {}, {}, 0, true});
   } catch (const std::exception& e) {
     broken_.insert(asked.clip);
     clips_.erase(asked.clip);
@@ -149,8 +168,9 @@ bool OpenAlAudio::startStream(Voice& v, const Asked& asked, Clip& c) {
     report("OpenAL has no buffers for the sound " + asked.clip);
     return false;
   }
+  st.holds.assign(st.buffers.size(), 0);
   st.spare = st.buffers;
-  feed(v);
+  if (!st.ahead.over()) queueSlice(v);
   return v.stream != nullptr;
 }
 
@@ -158,23 +178,13 @@ std::size_t OpenAlAudio::sliceFrames(int sampleRate) const {
   return static_cast<std::size_t>(std::max(1.0, std::round(streaming_.sliceSeconds * sampleRate)));
 }
 
-// One slice into a buffer the source has finished with, if there is one; true
-// when one was queued.
-bool OpenAlAudio::feed(Voice& v) {
+// The next slice, whole, into a spare buffer at the end of the queue; true when
+// one was queued (a sound that ends on a slice's edge has an empty last one).
+bool OpenAlAudio::queueSlice(Voice& v) {
   Stream& st = *v.stream;
-  ALint processed = 0;
-  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
-  for (; processed > 0; --processed) {
-    ALuint id = 0;
-    alSourceUnqueueBuffers(v.source, 1, &id);
-    st.spare.push_back(id);
-  }
-  if (st.spare.empty() || st.sound.ended()) return false;
-  const auto channels = static_cast<std::size_t>(st.sound.channels());
-  slice_.resize(sliceFrames(st.sound.sampleRate()) * channels);
-  std::size_t got = 0;
+  std::span<const std::int16_t> slice;
   try {
-    got = st.sound.next(slice_);
+    slice = st.ahead.take();
   } catch (const std::exception& e) {
     broken_.insert(st.clip);
     clips_.erase(st.clip);
@@ -182,13 +192,64 @@ bool OpenAlAudio::feed(Voice& v) {
     endStream(v);
     return false;
   }
-  if (got == 0) return false;
+  if (slice.empty()) return false;
+  const auto channels = static_cast<std::size_t>(st.ahead.channels());
   ALuint id = st.spare.back();
-  alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, slice_.data(),
-               static_cast<ALsizei>(got * channels * sizeof(std::int16_t)), st.sound.sampleRate());
+  alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, slice.data(),
+               static_cast<ALsizei>(slice.size() * sizeof(std::int16_t)), st.ahead.sampleRate());
   alSourceQueueBuffers(v.source, 1, &id);
   st.spare.pop_back();
+  const auto at =
+      static_cast<std::size_t>(std::find(st.buffers.begin(), st.buffers.end(), id) - st.buffers.begin());
+  st.holds[at] = slice.size() / channels;
+  st.queued += st.holds[at];
   return true;
+}
+
+// Whether the source plays out what is queued before the slice ahead is whole
+// at `budget` frames a frame of `dt` (with a frame to spare, which may be long).
+bool OpenAlAudio::runsDry(const Voice& v, std::size_t budget, double dt) const {
+  const Stream& st = *v.stream;
+  ALint offset = 0;
+  alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+  const auto played = static_cast<std::size_t>(std::max(offset, 0));
+  if (played >= st.queued) return true;
+  const double frames = std::ceil(static_cast<double>(st.ahead.left()) / static_cast<double>(budget)) + 1;
+  return static_cast<double>(st.queued - played) < frames * dt * st.ahead.sampleRate();
+}
+
+// Buffers the source has finished with take the slice decoded ahead, and the
+// next one is decoded a part a frame: twice as fast as it plays, so that it is
+// whole before another buffer is free. A source that would otherwise run dry
+// (behind a long frame) has the rest of its slice decoded at once. True when a
+// slice was queued.
+bool OpenAlAudio::feed(Voice& v, double dt) {
+  Stream& st = *v.stream;
+  ALint processed = 0;
+  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0; --processed) {
+    ALuint id = 0;
+    alSourceUnqueueBuffers(v.source, 1, &id);
+    st.spare.push_back(id);
+    const auto at =
+        static_cast<std::size_t>(std::find(st.buffers.begin(), st.buffers.end(), id) - st.buffers.begin());
+    if (at < st.holds.size()) st.queued -= std::min(st.queued, std::exchange(st.holds[at], 0));
+  }
+  SliceAhead& ahead = st.ahead;
+  const auto budget =
+      std::max({std::size_t{1}, ahead.sliceFrames() / 32,
+                static_cast<std::size_t>(std::ceil(2 * std::max(dt, 0.0) * ahead.sampleRate()))});
+  bool queued = false;
+  if (!st.spare.empty() && !ahead.over() && (ahead.left() == 0 || runsDry(v, budget, dt))) {
+    queued = queueSlice(v);
+    if (!v.stream) return false;
+  }
+  ahead.decode(budget);
+  if (!st.spare.empty() && !ahead.over() && ahead.left() == 0) {
+    queued = queueSlice(v) || queued;
+    if (!v.stream) return false;
+  }
+  return queued;
 }
 
 void OpenAlAudio::endStream(Voice& v) {
@@ -205,7 +266,7 @@ bool OpenAlAudio::finished(const Voice& v) const {
   ALint state = 0;
   alGetSourcei(v.source, AL_SOURCE_STATE, &state);
   if (state != AL_STOPPED && state != AL_INITIAL) return false;
-  return !v.stream || !v.stream->running || v.stream->sound.ended();
+  return !v.stream || !v.stream->running || v.stream->ahead.over();
 }
 
 unsigned OpenAlAudio::freeSource() {
@@ -303,8 +364,8 @@ void OpenAlAudio::update(double dt) {
     if (v.music) alSourcef(v.source, AL_GAIN, static_cast<ALfloat>(v.volume * duck));
   for (auto& [src, v] : voices_) {
     if (!v.stream || !v.stream->running) continue;
-    const bool queued = feed(v);
-    if (!v.stream || held_ || (v.stream->sound.ended() && !queued)) continue;
+    const bool queued = feed(v, dt);
+    if (!v.stream || held_ || (v.stream->ahead.over() && !queued)) continue;
     // Ran dry behind a long frame: it goes on with the slice just queued.
     ALint state = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);

@@ -3,8 +3,10 @@
 // Emscripten's built-in OpenAL on the page. Each AudioSource gets its own
 // OpenAL source; clips are decoded once from AUDIO_DIR/NAME.ogg or NAME.wav,
 // whichever the build shipped, except a long clip (the music), which streams:
-// a slice is decoded (or read, from a WAV file) when it starts and one more a frame into buffers
-// queued ahead of what plays, so that no frame decodes it whole. A missing or broken clip is logged once and
+// its first slice is decoded (or read, from a WAV file) when it starts, and the
+// next ones a small part a frame into buffers queued ahead of what plays, so that
+// no frame decodes a whole slice (only one that would otherwise run dry catches
+// up at once). A missing or broken clip is logged once and
 // stays silent (one that may still arrive is tried again when next played). Without a sound device the game
 // plays silently and says so once. The music dips while a voice speaks (the clips' classes come from the
 // asset manifest), and what starts while everything is paused waits paused too. The device may open
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "platform/audio/ducker.h"
+#include "platform/audio/slice_ahead.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/events.h"
 
@@ -52,6 +55,10 @@ class OpenAlAudio : public Listener {
   // playing by now: the loops and the sounds asked since, not those stopped or
   // gone with their scene. Once only; later calls do nothing.
   void open();
+  // open() a step at a time, each in a frame of its own (each is a long frame on
+  // a phone): the device opens, then the clips of what waits for it are read;
+  // meanwhile what the game asks is still kept. False once only open() is left.
+  bool prepare();
   // Clip name to class ("voice", "music", ...): voices duck the music.
   void setClasses(std::map<std::string, std::string, std::less<>> classes) { classes_ = std::move(classes); }
   // While this says more files may still arrive (the page fetches some after
@@ -83,10 +90,12 @@ class OpenAlAudio : public Listener {
   };
   struct Stream {
     std::string clip;
-    SoundStream sound;
-    std::vector<unsigned> buffers;  // all of the stream's
-    std::vector<unsigned> spare;    // those not queued
-    bool running = true;            // until the game stops it
+    SliceAhead ahead;
+    std::vector<unsigned> buffers;   // all of the stream's
+    std::vector<std::size_t> holds;  // the frames each of them was last given
+    std::vector<unsigned> spare;     // those not queued
+    std::size_t queued = 0;          // frames in the buffers queued
+    bool running = true;             // until the game stops it
   };
   // What the game asked of a source: the parts of it a voice plays.
   struct Asked {
@@ -106,7 +115,9 @@ class OpenAlAudio : public Listener {
   void play(const AudioSource* key, const Asked& asked);
   Clip* clip(const std::string& name);
   bool startStream(Voice& v, const Asked& asked, Clip& c);
-  bool feed(Voice& v);
+  bool feed(Voice& v, double dt);
+  bool runsDry(const Voice& v, std::size_t budget, double dt) const;
+  bool queueSlice(Voice& v);
   std::size_t sliceFrames(int sampleRate) const;
   void endStream(Voice& v);
   bool finished(const Voice& v) const;
@@ -116,11 +127,11 @@ class OpenAlAudio : public Listener {
   std::string dir_;
   Log log_;
   AudioStreaming streaming_;
-  std::vector<std::int16_t> slice_;
   std::function<bool()> pending_;
   void* device_ = nullptr;
   void* context_ = nullptr;
   bool waiting_ = false;  // for open(); meanwhile asked_ holds what should play
+  int prepared_ = 0;      // steps of prepare() done
   std::vector<std::pair<const AudioSource*, Asked>> asked_;
   std::map<std::string, Clip> clips_;
   std::set<std::string> broken_;
