@@ -247,6 +247,30 @@ TEST_F(OpenAlAudioTest, ADeviceOpenedLaterPlaysWhatIsStillMeantToPlay) {
   fx.engine->events().removeListener(&audio);
 }
 
+// The page opens its device in one frame and starts what waits for it in the
+// next: what the game asks in between is kept as before the device opened, and
+// nothing plays before open().
+TEST_F(OpenAlAudioTest, ASoundOpenedInTwoFramesKeepsWhatIsAskedBetween) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); }, {},
+                    AudioOpen::later);
+  fx.engine->events().add(&audio);
+  source("BgMusic", "tone", true, true).play();
+  AudioSource& blip = source("Blip", "blip", false);
+  blip.play();
+  EXPECT_TRUE(audio.prepare());
+  ASSERT_TRUE(audio.available()) << (log.empty() ? "" : log[0]);
+  source("Bowl", "blip", false).play();
+  blip.stop();
+  audio.update(0.1);
+  EXPECT_EQ(audio.playingCount(), 0) << "a sound started before open()";
+  EXPECT_FALSE(audio.prepare()) << "the device opened twice";
+  audio.open();
+  EXPECT_EQ(audio.playingCount(), 2) << "not the music and the bowl alone";
+  EXPECT_FALSE(audio.prepare());
+  EXPECT_TRUE(log.empty()) << log[0];
+  fx.engine->events().removeListener(&audio);
+}
+
 // A long Vorbis clip streams. A tone of whole cycles, so that its loop is seamless:
 // 441 Hz at 22050 Hz is 50 samples a cycle. False when there is no sox.
 bool writeSong(const fs::path& dir, const std::string& name, int cycles) {

@@ -49,23 +49,15 @@ void OpenAlAudio::openDevice() {
 }
 
 bool OpenAlAudio::prepare() {
-  if (!waiting_ || prepared_ == 2) return false;
-  switch (prepared_++) {
-    case 0:
-      openDevice();
-      return true;
-    case 1:
-      if (!context_) return false;
-      for (const auto& [key, a] : asked_) clip(a.clip);
-      return true;
-    default:
-      return false;
-  }
+  if (!waiting_ || prepared_) return false;
+  prepared_ = true;
+  openDevice();
+  return true;
 }
 
 void OpenAlAudio::open() {
   if (!waiting_) return;
-  if (prepared_ == 0) prepare();
+  prepare();
   waiting_ = false;
   auto asked = std::move(asked_);
   asked_.clear();
@@ -219,10 +211,11 @@ bool OpenAlAudio::runsDry(const Voice& v, std::size_t budget, double dt) const {
 }
 
 // Buffers the source has finished with take the slice decoded ahead, and the
-// next one is decoded a part a frame: twice as fast as it plays, so that it is
-// whole before another buffer is free. A source that would otherwise run dry
-// (behind a long frame) has the rest of its slice decoded at once. True when a
-// slice was queued.
+// next one is decoded a part a frame, not in a frame that hands OpenAL a slice:
+// as fast as it plays while every buffer is queued, and a time faster for each
+// free one, so that a queue just started (or behind) fills within a slice or
+// two. A source that would otherwise run dry (behind a long frame) has the rest
+// of its slice decoded at once. True when a slice was queued.
 bool OpenAlAudio::feed(Voice& v, double dt) {
   Stream& st = *v.stream;
   ALint processed = 0;
@@ -236,20 +229,14 @@ bool OpenAlAudio::feed(Voice& v, double dt) {
     if (at < st.holds.size()) st.queued -= std::min(st.queued, std::exchange(st.holds[at], 0));
   }
   SliceAhead& ahead = st.ahead;
-  const auto budget =
-      std::max({std::size_t{1}, ahead.sliceFrames() / 32,
-                static_cast<std::size_t>(std::ceil(2 * std::max(dt, 0.0) * ahead.sampleRate()))});
-  bool queued = false;
-  if (!st.spare.empty() && !ahead.over() && (ahead.left() == 0 || runsDry(v, budget, dt))) {
-    queued = queueSlice(v);
-    if (!v.stream) return false;
-  }
+  const double pace = static_cast<double>(st.spare.size() + 1) * std::max(dt, 0.0) * ahead.sampleRate();
+  const auto budget = std::clamp(static_cast<std::size_t>(std::ceil(pace)),
+                                 std::max<std::size_t>(ahead.sliceFrames() / 32, 1),
+                                 std::max<std::size_t>(ahead.sliceFrames() / 2, 1));
+  if (!st.spare.empty() && !ahead.over() && (ahead.left() == 0 || runsDry(v, budget, dt)))
+    return queueSlice(v);
   ahead.decode(budget);
-  if (!st.spare.empty() && !ahead.over() && ahead.left() == 0) {
-    queued = queueSlice(v) || queued;
-    if (!v.stream) return false;
-  }
-  return queued;
+  return false;
 }
 
 void OpenAlAudio::endStream(Voice& v) {
