@@ -150,8 +150,9 @@ class WebGame {
     }
     if (!session_) return;
     // The menu can be played (or has been up a while without a button to tap): the
-    // sound starts what the game asked for by now, in the frame after the one that
-    // opens its device. Until a tap a phone's browser keeps the sound suspended anyway.
+    // sound starts what the game asked for by now, after a frame that opens its
+    // device and one that reads the clips. Until a tap a phone's browser keeps the
+    // sound suspended anyway.
     if ((interactive_ || frames_ > kAudioLatestFrame) && !audio_.prepare()) audio_.open();
     gloop::Engine& engine = session_->engine();
     double now = gloop::WebPage::now();

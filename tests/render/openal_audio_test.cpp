@@ -247,10 +247,10 @@ TEST_F(OpenAlAudioTest, ADeviceOpenedLaterPlaysWhatIsStillMeantToPlay) {
   fx.engine->events().removeListener(&audio);
 }
 
-// The page opens its device in one frame and starts what waits for it in the
-// next: what the game asks in between is kept as before the device opened, and
-// nothing plays before open().
-TEST_F(OpenAlAudioTest, ASoundOpenedInTwoFramesKeepsWhatIsAskedBetween) {
+// The page opens its sound a step a frame (the device, the waiting clips, then
+// their start): what the game asks between the steps is kept as before the
+// device opened, and nothing plays before open().
+TEST_F(OpenAlAudioTest, ASoundOpenedInStepsKeepsWhatIsAskedBetweenThem) {
   OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); }, {},
                     AudioOpen::later);
   fx.engine->events().add(&audio);
@@ -260,10 +260,11 @@ TEST_F(OpenAlAudioTest, ASoundOpenedInTwoFramesKeepsWhatIsAskedBetween) {
   EXPECT_TRUE(audio.prepare());
   ASSERT_TRUE(audio.available()) << (log.empty() ? "" : log[0]);
   source("Bowl", "blip", false).play();
+  EXPECT_TRUE(audio.prepare());
   blip.stop();
   audio.update(0.1);
   EXPECT_EQ(audio.playingCount(), 0) << "a sound started before open()";
-  EXPECT_FALSE(audio.prepare()) << "the device opened twice";
+  EXPECT_FALSE(audio.prepare()) << "a step after the clips";
   audio.open();
   EXPECT_EQ(audio.playingCount(), 2) << "not the music and the bowl alone";
   EXPECT_FALSE(audio.prepare());

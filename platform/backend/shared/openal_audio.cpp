@@ -49,15 +49,19 @@ void OpenAlAudio::openDevice() {
 }
 
 bool OpenAlAudio::prepare() {
-  if (!waiting_ || prepared_) return false;
-  prepared_ = true;
-  openDevice();
+  if (!waiting_ || prepared_ == 2) return false;
+  if (prepared_++ == 0) {
+    openDevice();
+    return true;
+  }
+  if (!context_) return false;
+  for (const auto& [key, a] : asked_) clip(a.clip);
   return true;
 }
 
 void OpenAlAudio::open() {
   if (!waiting_) return;
-  prepare();
+  if (prepared_ == 0) prepare();
   waiting_ = false;
   auto asked = std::move(asked_);
   asked_.clear();

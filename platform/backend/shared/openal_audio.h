@@ -55,9 +55,10 @@ class OpenAlAudio : public Listener {
   // playing by now: the loops and the sounds asked since, not those stopped or
   // gone with their scene. Once only; later calls do nothing.
   void open();
-  // The first half of open(), for a frame of its own (each half is a long frame
-  // on a phone): the device opens, and what the game asks is still kept for
-  // open() to start. Once only: false when there is nothing left but open().
+  // open() a step at a time, each in a frame of its own (each is a long frame on
+  // a phone): the device opens, then the clips of what waits for it are read;
+  // what the game asks meanwhile is still kept for open() to start. False once
+  // there is nothing left but open().
   bool prepare();
   // Clip name to class ("voice", "music", ...): voices duck the music.
   void setClasses(std::map<std::string, std::string, std::less<>> classes) { classes_ = std::move(classes); }
