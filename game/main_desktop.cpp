@@ -128,16 +128,16 @@ int playScenario(const Args& args, Screen& screen, gloop::OpenAlAudio& audio, gl
   gloop::SessionOptions options;
   options.assetsDir = args.assets;
   options.storePath = args.store;
-  bool closed = false, listening = false;
+  bool closed = false;
   gloop::Input ignored;  // the scenario alone drives the game
   auto frameStart = Clock::now();
   gloop::RunnerHooks hooks;
+  // Listening before the game starts: the first scene asks for its music in its first step.
+  hooks.session = [&](gloop::GameSession& s) {
+    s.out().add(&audio);
+    if (const auto* assets = s.assets()) audio.setClasses(assets->soundClasses());
+  };
   hooks.frame = [&](gloop::GameSession& s) {
-    if (!listening) {
-      s.out().add(&audio);
-      if (const auto* assets = s.assets()) audio.setClasses(assets->soundClasses());
-      listening = true;
-    }
     audio.update(1.0 / scenario.fps);
     if (closed) return;
     closed = events.pump(ignored, screen.renderer.camera(), nullptr).quit;

@@ -85,11 +85,9 @@ class WebGame {
     gloop::SessionOptions options;
     options.assetsDir = kAssets;
     gloop::RunnerHooks hooks;
-    hooks.frame = [this](gloop::GameSession& s) {
-      if (!listening_) listen(s);
-      listening_ = true;
-      audio_.update(1.0 / scenario_.fps);
-    };
+    // Listening before the game starts: the first scene asks for its music in its first step.
+    hooks.session = [this](gloop::GameSession& s) { listen(s); };
+    hooks.frame = [this](gloop::GameSession&) { audio_.update(1.0 / scenario_.fps); };
     hooks.shot = [this](gloop::GameSession& s, const std::string& name) {
       try {
         gloop::shotPath("", name);  // the same names as the desktop accepts
@@ -215,7 +213,6 @@ class WebGame {
   double last_ = -1;
   long long frames_ = 0;
   bool stopped_ = false;
-  bool listening_ = false;
   bool interactive_ = false;
 };
 
