@@ -375,8 +375,12 @@ async function gameRun(throttle) {
   const beforeInteractive = before(interactive), beforeFirst = before(v.firstFrame);
   // In all: the service worker active and 3 s without a request.
   const hasWorker = await page.evaluate(() => "serviceWorker" in navigator);
-  if (hasWorker)
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true)).catch(() => {});
+  if (hasWorker) {
+    // A worker that never installs (its sw.js lists a file the site lacks) must not hang the bench.
+    const active = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 60000))])).catch(() => false);
+    if (!active) console.error('page_startup: the service worker was not active within 60 s; "in all" is what came by then');
+  }
   const deadline = Date.now() + 120000;
   for (;;) {
     const last = log.length ? log[log.length - 1].at : 0;
