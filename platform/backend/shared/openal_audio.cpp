@@ -148,7 +148,7 @@ bool OpenAlAudio::startStream(Voice& v, const Asked& asked, Clip& c) {
     };
     SoundStream opened = sound();
     const std::size_t frames = sliceFrames(opened.sampleRate());
-    v.stream.reset(new Stream{asked.clip, SliceAhead(std::move(opened), frames), {}, {}, {}, 0, true});
+    v.stream.reset(new Stream{asked.clip, SliceAhead(std::move(opened), frames), {}, {}, {}, true});
   } catch (const std::exception& e) {
     broken_.insert(asked.clip);
     clips_.erase(asked.clip);
@@ -195,10 +195,7 @@ bool OpenAlAudio::queueSlice(Voice& v) {
                static_cast<ALsizei>(slice.size() * sizeof(std::int16_t)), st.ahead.sampleRate());
   alSourceQueueBuffers(v.source, 1, &id);
   st.spare.pop_back();
-  const auto at =
-      static_cast<std::size_t>(std::find(st.buffers.begin(), st.buffers.end(), id) - st.buffers.begin());
-  st.holds[at] = slice.size() / channels;
-  st.queued += st.holds[at];
+  st.hold(id, slice.size() / channels);
   return true;
 }
 
@@ -209,9 +206,10 @@ bool OpenAlAudio::runsDry(const Voice& v, std::size_t budget, double dt) const {
   ALint offset = 0;
   alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
   const auto played = static_cast<std::size_t>(std::max(offset, 0));
-  if (played >= st.queued) return true;
+  const std::size_t queued = st.queued();
+  if (played >= queued) return true;
   const double frames = std::ceil(static_cast<double>(st.ahead.left()) / static_cast<double>(budget)) + 1;
-  return static_cast<double>(st.queued - played) < frames * dt * st.ahead.sampleRate();
+  return static_cast<double>(queued - played) < frames * dt * st.ahead.sampleRate();
 }
 
 // Buffers the source has finished with take the slice decoded ahead, and the
@@ -228,9 +226,7 @@ bool OpenAlAudio::feed(Voice& v, double dt) {
     ALuint id = 0;
     alSourceUnqueueBuffers(v.source, 1, &id);
     st.spare.push_back(id);
-    const auto at =
-        static_cast<std::size_t>(std::find(st.buffers.begin(), st.buffers.end(), id) - st.buffers.begin());
-    if (at < st.holds.size()) st.queued -= std::min(st.queued, std::exchange(st.holds[at], 0));
+    st.hold(id, 0);
   }
   SliceAhead& ahead = st.ahead;
   const double pace = static_cast<double>(st.spare.size() + 1) * std::max(dt, 0.0) * ahead.sampleRate();

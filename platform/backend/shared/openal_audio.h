@@ -12,11 +12,13 @@
 // asset manifest), and what starts while everything is paused waits paused too. The device may open
 // later than the game starts (AudioOpen::later): what the game asks meanwhile is kept, and what is
 // still meant to play when it opens starts then.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 #include <string_view>
@@ -93,10 +95,15 @@ class OpenAlAudio : public Listener {
     std::string clip;
     SliceAhead ahead;
     std::vector<unsigned> buffers;   // all of the stream's
-    std::vector<std::size_t> holds;  // the frames each of them was last given
+    std::vector<std::size_t> holds;  // the frames each of them holds while queued (0 while spare)
     std::vector<unsigned> spare;     // those not queued
-    std::size_t queued = 0;          // frames in the buffers queued
     bool running = true;             // until the game stops it
+    // Buffer `id` now holds `frames` (an id not the stream's is no buffer of it).
+    void hold(unsigned id, std::size_t frames) {
+      auto it = std::find(buffers.begin(), buffers.end(), id);
+      if (it != buffers.end()) holds[static_cast<std::size_t>(it - buffers.begin())] = frames;
+    }
+    std::size_t queued() const { return std::accumulate(holds.begin(), holds.end(), std::size_t{0}); }
   };
   // What the game asked of a source: the parts of it a voice plays.
   struct Asked {
