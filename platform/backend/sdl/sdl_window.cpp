@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "platform/backend/sdl/egl_upload_context.h"
 
@@ -10,6 +11,13 @@ namespace gloop {
 
 namespace {
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// The refresh rate of a display in hertz, 0 when SDL does not know it.
+int refreshRate(int display) {
+  SDL_DisplayMode mode{};
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
 }  // namespace
 
 bool SdlWindow::displayAvailable() {
@@ -62,6 +70,10 @@ SdlWindow::SdlWindow(const WindowOptions& o) {
   if (egl) upload_ = EglUploadContext::shareCurrent();
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  if (o.vsync) {
+    paceDisplay_ = SDL_GetWindowDisplayIndex(window_);
+    pacer_.emplace(refreshRate(paceDisplay_));
+  }
   SDL_SetWindowMinimumSize(window_, 320, 180);
 }
 
@@ -74,7 +86,22 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 void SdlWindow::windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
-void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::swap() {
+  if (!pacer_) {
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
+  // A window dragged to another display keeps to that display's rate.
+  if (int display = SDL_GetWindowDisplayIndex(window_); display != paceDisplay_) {
+    paceDisplay_ = display;
+    pacer_.emplace(refreshRate(display));
+  }
+  auto now = PresentPacer::Clock::now();
+  auto due = pacer_->due(now);
+  if (due > now) std::this_thread::sleep_until(due);
+  SDL_GL_SwapWindow(window_);
+  pacer_->presented(PresentPacer::Clock::now());
+}
 void SdlWindow::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 }  // namespace gloop

@@ -2,8 +2,10 @@
 // The desktop window: SDL2 with a GL ES 2 context (Mesa's llvmpipe under
 // xvfb-run is enough). One window per process.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/backend/sdl/present_pacer.h"
 #include "platform/render/gl_gpu.h"
 
 struct SDL_Window;
@@ -15,6 +17,8 @@ struct WindowOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool hidden = false;  // tests draw without showing anything
+  // Presents no faster than the display: vsync where the driver gives it, and
+  // held to the display's rate (60 Hz when unknown) where it does not.
   bool vsync = true;
   // A second context for filling textures off the GL thread (through EGL, where
   // the driver can share a context that is bound to no window).
@@ -33,6 +37,7 @@ class SdlWindow {
   // GL pixels (may differ from window points on high-density screens).
   void drawableSize(int& w, int& h) const;
   void windowSize(int& w, int& h) const;
+  // Presents the frame, first waiting as long as the display's rate asks.
   void swap();
   void setCursorVisible(bool visible);
   SDL_Window* handle() const { return window_; }
@@ -48,6 +53,8 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<UploadContext> upload_;
+  std::optional<PresentPacer> pacer_;  // when presents keep to the display
+  int paceDisplay_ = -1;               // the display whose rate the pacer keeps
 };
 
 }  // namespace gloop
