@@ -12,7 +12,7 @@
 // service worker: a first visit); the floor, the game and the menu's art take
 // turns, with the CPU throttled 4x (a mid-range phone) and without.
 //
-//   node bench/startup/page_startup.mjs [SITE] [RUNS] [--shots DIR] [--scenes-only] [--latency MS]
+//   node bench/startup/page_startup.mjs [SITE] [RUNS] [--shots DIR] [--scenes-only | --times-only] [--latency MS]
 //                                        [--textures SET]
 //
 // Times are from navigation start (performance.timeOrigin) to the first frame
@@ -56,6 +56,8 @@ const latency = Number(flag("--latency") ?? 0);
 const textures = flag("--textures");
 const scenesOnly = args.includes("--scenes-only");
 if (scenesOnly) args.splice(args.indexOf("--scenes-only"), 1);
+const timesOnly = args.includes("--times-only");
+if (timesOnly) args.splice(args.indexOf("--times-only"), 1);
 const site = path.resolve(args[0] ?? path.join(root, "build/web/site"));
 const runs = Number(args[1] ?? 7);
 if (!fs.existsSync(path.join(site, "index.html"))) {
@@ -202,12 +204,42 @@ pages.then((images) => requestAnimationFrame(() => {
 </script></body></html>
 `;
 
+// A peer engine: PixiJS 7 (bench/peer_pixi, npm with its lockfile) loading the
+// same pages with its own loader (its worker's createImageBitmap) as textures
+// that hold premultiplied colour, and drawing each as a sprite over the canvas
+// in its first frame; the canvas at devicePixelRatio as the game's, antialiased.
+const PIXI_PAGE = "/.bench-pixi.html", PIXI_JS = "/.bench-pixi.js";
+const pixiFile = path.join(root, "bench/peer_pixi/node_modules/pixi.js/dist/pixi.min.js");
+const hasPixi = fs.existsSync(pixiFile) && artFiles.length > 0 && artSet === "images";
+const pixiPage = `<!doctype html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; overflow: hidden } canvas { display: block; width: 100vw; height: 100vh }</style>
+</head><body><script src="${PIXI_JS}"></script><script>
+const FILES = ${JSON.stringify(artFiles)};
+const fail = (e) => { window.gloop = { failure: String((e && e.message) || e) }; };
+const app = new PIXI.Application({ resizeTo: window, resolution: devicePixelRatio, autoDensity: true, antialias: true,
+  backgroundColor: 0xff7ac8, autoStart: false, premultipliedAlpha: true, powerPreference: "default" });
+document.body.appendChild(app.view);
+PIXI.Assets.load(FILES.map((f) => ({ src: "art/" + f, data: { alphaMode: PIXI.ALPHA_MODES.PMA } }))).then((textures) =>
+  requestAnimationFrame(() => {
+    for (const f of FILES) {
+      const sprite = new PIXI.Sprite(textures["art/" + f]);
+      sprite.width = app.screen.width;
+      sprite.height = app.screen.height;
+      app.stage.addChild(sprite);
+    }
+    app.render();
+    window.gloop = { firstFrameMs: performance.now() };
+  }), fail);
+</script></body></html>
+`;
+
 // --- The server: every response logged with its bytes and when it finished. ---
 const files = new Map();
 function load(file) {
   if (!files.has(file)) {
     const raw = file === FLOOR ? Buffer.from(floorPage) : file === ART ? Buffer.from(artPage)
-      : fs.readFileSync(file);
+      : file === PIXI_PAGE ? Buffer.from(pixiPage) : file === PIXI_JS ? fs.readFileSync(pixiFile) : fs.readFileSync(file);
     const gzip = zlib.gzipSync(raw, { level: 9 });
     files.set(file, { raw, gzip, etag: '"' + crypto.createHash("sha1").update(raw).digest("hex").slice(0, 16) + '"' });
   }
@@ -216,7 +248,8 @@ function load(file) {
 let log = [];
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, "http://localhost");
-  const bench = url.pathname === FLOOR || (url.pathname === ART && artFiles.length);
+  const bench = url.pathname === FLOOR || (url.pathname === ART && artFiles.length) ||
+    ((url.pathname === PIXI_PAGE || url.pathname === PIXI_JS) && hasPixi);
   let file = bench ? url.pathname : path.normalize(path.join(site, decodeURIComponent(url.pathname)));
   if (!bench && !file.startsWith(site)) return res.writeHead(403).end();
   if (file.endsWith(path.sep)) file = path.join(file, "index.html");
@@ -416,6 +449,15 @@ async function floorRun(throttle) {
   return { firstFrame: v.firstFrame };
 }
 
+// The peer's first frame and the bytes that came before it.
+async function pixiRun(throttle) {
+  const v = await visit(origin.slice(0, -1) + PIXI_PAGE, { throttle, network: true });
+  const before = log.filter((e) => e.at <= v.origin + v.firstFrame);
+  await v.context.close();
+  if (v.errors.length) throw new Error("the PixiJS page: errors on the page: " + v.errors.join("; "));
+  return { firstFrame: v.firstFrame, firstRaw: sum(before, "raw"), firstWire: sum(before, "wire") };
+}
+
 async function artRun(throttle) {
   const v = await visit(origin.slice(0, -1) + ART, { throttle, network: true });
   await v.context.close();
@@ -436,7 +478,7 @@ const mib = (x) => `${(x / 1048576).toFixed(1)}`;
 const verdict = (ok) => (ok ? "met" : "**not met**");
 
 const throttles = [4, 1];
-const timed = { 4: { floor: [], game: [], art: [] }, 1: { floor: [], game: [], art: [] } };
+const timed = { 4: { floor: [], game: [], art: [], pixi: [] }, 1: { floor: [], game: [], art: [], pixi: [] } };
 if (!scenesOnly) {
   if (!artFiles.length)
     process.stderr.write(`page_startup: ${first ? "art/first.json lists no pages" : "no art/first.json (an old " +
@@ -444,11 +486,14 @@ if (!scenesOnly) {
   await floorRun(1); // warm-up: the browser's own start is not counted
   await gameRun(1);
   if (artFiles.length) await artRun(1);
+  if (hasPixi) await pixiRun(1);
+  else process.stderr.write("page_startup: no PixiJS page (npm ci in bench/peer_pixi, and a site of images)\n");
   for (let i = 0; i < runs; ++i) {
     for (const t of throttles) {
       timed[t].floor.push(await floorRun(t));
       timed[t].game.push(await gameRun(t));
       if (artFiles.length) timed[t].art.push(await artRun(t));
+      if (hasPixi) timed[t].pixi.push(await pixiRun(t));
     }
     process.stderr.write(`page_startup: run ${i + 1} of ${runs}\n`);
   }
@@ -467,7 +512,7 @@ const cases = [
 ];
 const perScene = new Map();
 if (shots) fs.mkdirSync(shots, { recursive: true });
-for (const [name, url, seconds] of cases) {
+for (const [name, url, seconds] of timesOnly ? [] : cases) {
   const v = await visit(url, { textures: true });
   if (shots) await v.page.screenshot({ path: path.join(shots, `${name}-first.png`) });
   const end = Date.now() + seconds * 1000;
@@ -518,6 +563,10 @@ if (!scenesOnly) {
       (r) => spread(r.art.map((a, i) => a.firstFrame / r.floor[i].firstFrame), ratio));
     row("first frame, game / the menu's art alone",
       (r) => spread(r.game.map((g, i) => g.firstFrame / r.art[i].firstFrame), ratio));
+    if (hasPixi) {
+      row("PixiJS 7.4.3 drawing the same art: first frame, ms", (r) => spread(r.pixi.map((a) => a.firstFrame), ms));
+      row("first frame, game / PixiJS", (r) => spread(r.game.map((g, i) => g.firstFrame / r.pixi[i].firstFrame), ratio));
+    }
     console.log(`\nthe menu's art alone: the least page that draws the menu's art, a bound for the game's first ` +
       `frame: it fetches the ${artFiles.length} pages art/first.json lists for the set "${artSet}", decodes them ` +
       `as the page does, uploads each as a WebGL texture and draws it once (after the game in each round; its ` +
@@ -534,6 +583,12 @@ if (!scenesOnly) {
   const dl = (label, raw, wire, target) =>
     console.log(`| ${label} | ${spread(raw, mb)} | ${spread(wire, mb)} | ${target} |`);
   dl("before the first frame", all.map((g) => g.firstRaw), all.map((g) => g.firstWire), "");
+  if (hasPixi) {
+    const peer = [...timed[4].pixi, ...timed[1].pixi];
+    const byRound = [...timed[4].game, ...timed[1].game].map((g, i) => g.firstWire / peer[i].firstWire);
+    dl("PixiJS drawing the same art: before its first frame", peer.map((p) => p.firstRaw), peer.map((p) => p.firstWire), "");
+    console.log(`| before the first frame, game / PixiJS | | ${spread(byRound, ratio)} | ≤ 1.5×: ${verdict(median(byRound) <= 1.5)} |`);
+  }
   dl("before interactive", all.map((g) => g.interactiveRaw).filter((x) => x !== null), before,
     before.length ? `≤ 1.2 MB gzip: ${verdict(Math.max(...before) <= 1.2e6)}` : "≤ 1.2 MB gzip: not reported");
   dl("in all (worker active, then 3 s quiet)", all.map((g) => g.allRaw), total,
@@ -550,6 +605,6 @@ if (!scenesOnly) {
     console.log(`  ${String(Math.round(f.ms)).padStart(6)} ${f.worker ? "worker" : "page  "} ${f.status} ${f.path} ` +
       `${f.raw} raw, ${f.wire} on the wire`);
 }
-console.log("\n| scene (steady state, played live after its scenario) | texture memory, MiB | ≤ 32 MiB |");
-console.log("|---|---|---|");
+if (!timesOnly) console.log("\n| scene (steady state, played live after its scenario) | texture memory, MiB | ≤ 32 MiB |");
+if (!timesOnly) console.log("|---|---|---|");
 for (const [scene, s] of perScene) console.log(`| ${scene} | ${mib(s.bytes)} | ${verdict(s.bytes <= 32 * 1048576)} |`);
