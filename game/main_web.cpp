@@ -4,6 +4,8 @@
 // (window.gloopShots[NAME]) and then goes on as the game. `--debug` (?debug)
 // writes the game's debug log lines to the page's console. The art is fetched
 // from art/ as scenes need it; a scenario waits until all of it has arrived.
+#include <emscripten.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -68,7 +70,14 @@ class WebGame {
     // Built now, while the GPU has nothing else to do: asking whether they built
     // after the first frame's uploads waits until the GPU has taken all of those.
     gpu_.buildShaders();
-    page_.onHidden = [this](bool hidden) { hidden ? audio_.pause() : audio_.resume(); };
+    page_.onHidden = [this](bool hidden) {
+      if (hidden) {
+        audio_.pause();
+      } else {
+        audio_.resume();
+        last_ = -1;  // the game goes on where it stopped, not a frame's time later
+      }
+    };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
     page_.sceneArt = &scenes_;  // loading bars wait for the next scene's art and sounds
     audio_.setPending([] { return !gloop::WebPage::laterArrived(); });
@@ -126,8 +135,12 @@ class WebGame {
     art_.fetchAll();
   }
 
+  // The game's own clock, for the page's tests: it stands still while paused.
+  double gameTime() const { return session_ ? session_->engine().time() : 0; }
+
   void frame() {
-    if (stopped_) return;
+    // Hidden or covered by the turn-your-phone picture: nothing runs on.
+    if (stopped_ || page_.paused()) return;
     try {
       step();
     } catch (const std::exception& e) {
@@ -216,9 +229,12 @@ class WebGame {
   bool interactive_ = false;
 };
 
+WebGame* theGame = nullptr;
 void frame(void* game) { static_cast<WebGame*>(game)->frame(); }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE double gloop_game_time() { return theGame ? theGame->gameTime() : 0; }
 
 int main(int argc, char** argv) {
   std::optional<std::string> scenario;
@@ -234,6 +250,7 @@ int main(int argc, char** argv) {
   }
   try {
     auto* game = new WebGame(scenario.has_value());  // lives as long as the page
+    theGame = game;
     game->debugLog(debugLog);
     if (scenario)
       game->queueScenario(*scenario);

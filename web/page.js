@@ -32,11 +32,17 @@ window.gloopEvent = function (what, text) {
   }
 };
 
+// Inside the Android app (its bridge is window.GloopApp) the page's files are
+// the app's own: no service worker keeps them, and the game is offline.
+const app = window.GloopApp;
+gloop.app = !!app;
+
 // The exit dialog's yes: back out of the game's history entry and the page's
 // own, to whatever came before (an installed app closes so). With nothing
-// before it, or a browser that stays, the page says goodbye.
+// before it, or a browser that stays, the page says goodbye. The app closes.
 window.gloopQuit = function () {
   gloop.leaving = true;
+  if (app) return app.quit();
   const steps = history.state && history.state.gloop ? 2 : 1;
   if (history.length > steps) history.go(-steps);
   setTimeout(() => {
@@ -46,6 +52,25 @@ window.gloopQuit = function () {
   }, 600);
 };
 document.getElementById("again").addEventListener("click", () => location.reload());
+
+// A phone held upright: the picture of a phone turning on its side covers the
+// game, which stands still under it (nothing it times runs on) until the phone
+// is turned back.
+const upright = window.matchMedia && matchMedia("(orientation: portrait) and (pointer: coarse)");
+let runtimeUp = false;  // the game's code can be called (just before its main())
+function turnCue() {
+  const covered = !!(upright && upright.matches);
+  document.getElementById("turn").hidden = !covered;
+  gloop.covered = covered;
+  if (runtimeUp) window.Module["_gloop_cover"](covered ? 1 : 0);
+}
+if (upright) upright.addEventListener("change", turnCue);
+turnCue();
+
+// The app's back key: the game's back, as a browser's back gesture is.
+window.gloopBack = function () {
+  if (runtimeUp) window.Module["_gloop_back"]();
+};
 
 function loadScript(src) {
   return new Promise((resolve, reject) => {
@@ -201,6 +226,11 @@ async function start() {
         .catch((e) => failed(String(e), "Oops! Something went wrong. Please reload the page."));
       return {};
     },
+    // Before main(): the game starts covered when the phone is upright.
+    onRuntimeInitialized: () => {
+      runtimeUp = true;
+      turnCue();
+    },
     getPreloadedPackage: () => {
       const bytes = dataBytes;
       dataBytes = null;
@@ -283,6 +313,10 @@ let keeping = false;
 function keepOffline() {
   if (keeping) return;
   keeping = true;
+  if (app) {
+    setOffline({ state: "packaged" });
+    return;
+  }
   const sw = navigator.serviceWorker;
   if (!sw || !(location.protocol === "https:" || location.hostname === "localhost" ||
                location.hostname === "127.0.0.1")) {
@@ -316,6 +350,7 @@ function setOffline(m) {
   const text = m.state === "caching" ? `caching ${m.cached} of ${m.total}` :
     m.state === "ready" ? "ready" :
     m.state === "unavailable" ? "not available here" :
+    m.state === "packaged" ? "in the app" :
     `${m.state === "failed" ? "could not cache" : "missing"} ${missing.join(", ") || m.error || ""}`.trim();
   const update = gloop.offline.update;
   gloop.offline = { state: m.state, cached: m.cached, total: m.total, missing, text };

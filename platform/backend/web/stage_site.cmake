@@ -74,19 +74,58 @@ string(REPLACE "${marker}" "${links}" html "${html}")
 file(WRITE ${OUT}/index.html "${html}")
 list(APPEND staged index.html)
 
-foreach(size 192 512)
-  set(png ${OUT}/icons/icon-${size}.png)
-  if(NOT EXISTS ${png} OR ${ICON} IS_NEWER_THAN ${png})
-    execute_process(COMMAND ${RSVG} --width ${size} --height ${size} --keep-aspect-ratio
-                            "--background-color=#ffe4f3" --output ${png} ${ICON}
+# Every icon the manifest lists, square at its size, from the art set in a
+# square of the page's colour: an "any" icon with a little margin, a "maskable"
+# one with the art inside the middle 60% (a launcher may crop all but a circle
+# of 80%). The art is copied beside the frame, where rsvg-convert may read it.
+file(READ ${SRC}/manifest.webmanifest manifest)
+string(JSON icons GET "${manifest}" icons)
+string(JSON background GET "${manifest}" background_color)
+if(NOT background MATCHES "^#[0-9a-fA-F]+$")
+  message(FATAL_ERROR "${SRC}/manifest.webmanifest: background_color ${background} is no #rrggbb colour")
+endif()
+set(frames ${OUT}/../icon-frames)
+file(MAKE_DIRECTORY ${frames})
+configure_file(${ICON} ${frames}/art.svg COPYONLY)
+string(JSON n LENGTH "${icons}")
+math(EXPR last "${n} - 1")
+foreach(k RANGE ${last})
+  string(JSON src GET "${icons}" ${k} src)
+  string(JSON sizes GET "${icons}" ${k} sizes)
+  string(JSON purpose GET "${icons}" ${k} purpose)
+  if(NOT src MATCHES "^icons/[a-z0-9-]+\\.png$")
+    message(FATAL_ERROR "${SRC}/manifest.webmanifest: icon ${src} is not a PNG named icons/NAME.png")
+  endif()
+  if(NOT sizes MATCHES "^([0-9]+)x([0-9]+)$" OR NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
+    message(FATAL_ERROR "${SRC}/manifest.webmanifest: icon ${src} has sizes ${sizes}, not one square NxN")
+  endif()
+  set(size ${CMAKE_MATCH_1})
+  if(purpose STREQUAL "any")
+    set(inset 4)
+  elseif(purpose STREQUAL "maskable")
+    set(inset 20)
+  else()
+    message(FATAL_ERROR "${SRC}/manifest.webmanifest: icon ${src} has purpose ${purpose}, not any or maskable")
+  endif()
+  math(EXPR inner "100 - 2 * ${inset}")
+  set(frame ${frames}/${purpose}.svg)
+  file(WRITE ${frame}.new
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+       "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+       "<rect width=\"100\" height=\"100\" fill=\"${background}\"/>"
+       "<image x=\"${inset}\" y=\"${inset}\" width=\"${inner}\" height=\"${inner}\" "
+       "preserveAspectRatio=\"xMidYMid meet\" xlink:href=\"art.svg\"/></svg>\n")
+  file(COPY_FILE ${frame}.new ${frame} ONLY_IF_DIFFERENT)
+  set(png ${OUT}/${src})
+  if(NOT EXISTS ${png} OR ${ICON} IS_NEWER_THAN ${png} OR ${frame} IS_NEWER_THAN ${png})
+    execute_process(COMMAND ${RSVG} --width ${size} --height ${size} --output ${png} ${frame}
                     RESULT_VARIABLE rc ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "rsvg-convert could not make ${png} from ${ICON}: ${err}")
     endif()
   endif()
+  list(APPEND staged ${src})
 endforeach()
-
-list(APPEND staged icons/icon-192.png icons/icon-512.png)
 
 # The sounds the page fetches after its menu is up.
 set(later "")

@@ -78,6 +78,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_back() {
   if (gloop::WebPage* page = gloop::WebPage::current()) page->push({gloop::WebPage::Kind::Back, 0, 0, 0});
 }
 
+// The page's turn-your-phone picture is up (1) or gone (0). The page may say so
+// before the game has started: the game then starts covered.
+namespace {
+bool coveredAtStart = false;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_cover(int covered) {
+  if (gloop::WebPage* page = gloop::WebPage::current())
+    page->cover(covered != 0);
+  else
+    coveredAtStart = covered != 0;
+}
+
 namespace gloop {
 
 WebPage::WebPage(std::string canvas) : canvas_(std::move(canvas)) {
@@ -95,6 +107,7 @@ WebPage::WebPage(std::string canvas) : canvas_(std::move(canvas)) {
   if (context_ <= 0) throw std::runtime_error("this browser gives no WebGL context for " + canvas_);
   emscripten_webgl_make_context_current(context_);
   current_ = this;
+  covered_ = coveredAtStart;
 
   const char* c = canvas_.c_str();
   emscripten_set_mousedown_callback(c, this, EM_TRUE, onMouse);
@@ -208,7 +221,9 @@ void WebPage::gesture() {
 }
 
 bool WebPage::networkReachable() const {
-  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+  // The Android app has no network permission: the game there is offline.
+  return EM_ASM_INT({ return navigator.onLine && !(window["gloop"] && window["gloop"]["app"]) ? 1 : 0; }) !=
+         0;
 }
 
 void WebPage::onScene(std::string_view name) {

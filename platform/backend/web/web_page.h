@@ -32,9 +32,12 @@ class WebPage : public Host, public Listener {
   void fitCanvas(int& w, int& h);
   // Hands the pointer and key events since the last call to the game.
   void drain(Input& input, const Camera& camera, AdsSdk* ads);
-  // Called the moment the page is hidden (true) or shown again (false): a
+  // Called the moment the game can no longer be seen (true: the page is hidden,
+  // or the turn-your-phone picture covers it) and when it can again (false): a
   // hidden tab gets no more animation frames to act in.
   std::function<void(bool hidden)> onHidden;
+  // Hidden or covered: the game is not stepped, so no timeline runs on.
+  bool paused() const { return hidden_ || covered_; }
 
   bool networkReachable() const override;
   void onScene(std::string_view name) override;
@@ -55,9 +58,9 @@ class WebPage : public Host, public Listener {
   void push(Event e) { queue_.push_back(e); }
   void gesture();  // a user gesture: unlock audio, ask for fullscreen landscape on touch
   void touchGesture() { touchSeen_ = true; }
-  void visibility(bool hidden) {
-    if (onHidden) onHidden(hidden);
-  }
+  void visibility(bool hidden) { pause(hidden_, hidden); }
+  // The page's turn-your-phone picture covers the game (true) or is gone.
+  void cover(bool covered) { pause(covered_, covered); }
   static WebPage* current() { return current_; }
   // Debug log lines reach the page's console only when asked for (?debug).
   void setDebugLog(bool on) { logLines = on; }
@@ -76,6 +79,11 @@ class WebPage : public Host, public Listener {
 
  private:
   void pointer(Kind kind, int finger, Vec2 world, Input& input, AdsSdk* ads);
+  void pause(bool& why, bool on) {
+    bool was = paused();
+    why = on;
+    if (was != paused() && onHidden) onHidden(paused());
+  }
 
   static WebPage* current_;
   std::string canvas_;
@@ -83,6 +91,7 @@ class WebPage : public Host, public Listener {
   std::vector<Event> queue_;
   bool cardPress_ = false;
   bool historyPushed_ = false;
+  bool hidden_ = false, covered_ = false;
   bool touchSeen_ = false, askedFullscreen_ = false, lockedOrientation_ = false;
   double cssW_ = 1, cssH_ = 1, ratio_ = 1;
 };
