@@ -13,6 +13,8 @@ packages=(
 )
 if [ "${GLOOP_WEB:-1}" = 1 ]; then
   packages+=(emscripten node-acorn chromium optipng webp)
+  # The Android package (scripts/android-build.sh) and its checks, on the JVM too.
+  packages+=(aapt android-framework-res zipalign apksigner dexdump libsmali-java enjarify default-jdk-headless unzip)
   # Node may come from elsewhere than Debian (with its own npm): only add Debian's when none is there.
   command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 fi

@@ -12,10 +12,10 @@ cmake --build --preset default
 scripts/web-build.sh
 "${xvfb[@]}" ctest --preset default
 
-# The page's test drives the web build, which no native sanitizer sees.
+# The page's and the Android package's tests drive the web build, which no native sanitizer sees.
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
-"${xvfb[@]}" ctest --preset sanitize -E '^browser_page$'
+"${xvfb[@]}" ctest --preset sanitize -E '^(browser_page|android_package)$'
 
 seconds=${GLOOP_FUZZ_SECONDS:-20}
 if [ "$seconds" -gt 0 ]; then scripts/fuzz.sh "$seconds"; fi
