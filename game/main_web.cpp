@@ -160,11 +160,13 @@ class WebGame {
       tellPage("scenarioDone", std::to_string(status));
     }
     if (!session_) return;
-    // The menu can be played (or has been up a while without a button to tap): the
-    // sound starts what the game asked for by now, after a frame that opens its
-    // device and one that reads the clips. Until a tap a phone's browser keeps the
-    // sound suspended anyway.
-    if ((interactive_ || frames_ > kAudioLatestFrame) && !audio_.prepare()) audio_.open();
+    // The menu can be played (or has been up a while without a button to tap) and
+    // its sounds are in: the sound starts what the game asked for by now, after a
+    // frame that opens its device and one that reads the clips. Until a tap a
+    // phone's browser keeps the sound suspended anyway.
+    if ((interactive_ || frames_ > kAudioLatestFrame) && gloop::WebPage::firstSoundsArrived() &&
+        !audio_.prepare())
+      audio_.open();
     gloop::Engine& engine = session_->engine();
     double now = gloop::WebPage::now();
     // Real frame time, clamped so a tab coming back is one slow frame, not a jump.

@@ -1,14 +1,15 @@
 // Starts the game on the page: reads ?scenario=NAME (scenarios/NAME.scenario)
 // or ?scenario_text=..., and ?debug (the game's debug log in the console), then
-// loads the data and the code. Once the menu can be played it fetches the
-// sounds only later scenes use, and has the service worker keep the whole game
-// for offline play. What the game tells the page arrives in gloopEvent; tests
-// read window.gloop (gloop.later: those sounds; gloop.offline: the cache).
+// loads the data and the code. After the first frame it fetches the first
+// scenes' sounds (the music), once the menu can be played the sounds only later
+// scenes use, and has the service worker keep the whole game for offline play.
+// What the game tells the page arrives in gloopEvent; tests read window.gloop
+// (gloop.first, gloop.later: those sounds; gloop.offline: the cache).
 "use strict";
 
 const status = document.getElementById("status");
 const gloop = (window.gloop = { lines: [], errors: [], frames: 0, scene: null, scenarioStatus: null,
-  later: { state: "waiting", missing: [] }, offline: { state: "waiting", text: "waiting for the menu" } });
+  first: { state: "waiting", missing: [] }, later: { state: "waiting", missing: [] }, offline: { state: "waiting", text: "waiting for the menu" } });
 
 function show(text) {
   status.hidden = false;
@@ -19,6 +20,8 @@ window.gloopEvent = function (what, text) {
   if (what === "firstFrame") {
     gloop.firstFrameMs = Number(text);
     status.hidden = true;
+    // (A scenario's start wrote them already.)
+    if (gloop.first.state === "waiting") fetchFirst().then((got) => writeSounds("first", got));
   } else if (what === "interactive") {
     gloop.interactiveMs = Number(text);
     afterInteractive();
@@ -203,7 +206,12 @@ async function start() {
         window.Module.FS.writeFile("/scenario.txt", scenario);
         // A scenario plays at once: everything it may use is there before it starts.
         window.Module.addRunDependency("later");
-        fetchLater().then(writeLater).finally(() => window.Module.removeRunDependency("later"));
+        Promise.all([fetchFirst(), fetchLater()])
+          .then(([first, later]) => {
+            writeSounds("first", first);
+            writeSounds("later", later);
+          })
+          .finally(() => window.Module.removeRunDependency("later"));
       },
     ],
     print: (line) => {
@@ -237,7 +245,10 @@ async function start() {
       return bytes;
     },
   };
-  if (scenario !== null) fetchLater();
+  if (scenario !== null) {
+    fetchFirst();
+    fetchLater();
+  }
   await loadScript("gloop-web.js");
 }
 
@@ -255,21 +266,23 @@ let interactive = false;
 function afterInteractive() {
   if (interactive) return;
   interactive = true;
-  fetchLater().then(writeLater);
+  fetchLater().then((got) => writeSounds("later", got));
   keepOffline();
 }
 
-// The sounds only later scenes use, each a file of its own (files.json lists
-// them). A loading bar waits for them; one that cannot be had is named and
-// stays silent rather than holding the game up.
-let later = null;
-function fetchLater() {
-  if (later) return later;
-  gloop.later = { state: "loading", missing: [] };
-  later = (async () => {
+// The sounds, each a file of its own, in two lists of files.json: "first", the
+// first scenes' (the sound opens once they are in, and they are fetched after
+// the first frame so that they do not hold it up), and "sounds", those only
+// later scenes use (a loading bar waits for them). One that cannot be had is
+// named and stays silent rather than holding the game up.
+let listing = null;
+function fetchSounds(list) {
+  if (!listing) listing = fetchFile("files.json").then((r) => r.json());
+  return (async () => {
     let sounds;
     try {
-      sounds = (await (await fetchFile("files.json")).json()).sounds;
+      sounds = (await listing)[list];
+      if (!Array.isArray(sounds)) throw new Error("files.json has no list " + list);
     } catch (e) {
       return { files: [], missing: ["files.json"] };
     }
@@ -277,7 +290,17 @@ function fetchLater() {
       .then((bytes) => ({ file, bytes: new Uint8Array(bytes) }), () => ({ file }))));
     return { files: got.filter((g) => g.bytes), missing: got.filter((g) => !g.bytes).map((g) => g.file) };
   })();
-  return later;
+}
+let first = null, later = null;
+function fetchFirst() {
+  if (first) return first;
+  gloop.first = { state: "loading", missing: [] };
+  return (first = fetchSounds("first"));
+}
+function fetchLater() {
+  if (later) return later;
+  gloop.later = { state: "loading", missing: [] };
+  return (later = fetchSounds("sounds"));
 }
 
 // A file of the page, tried again a little later when the network fails.
@@ -294,14 +317,15 @@ async function fetchFile(file, tries = 3) {
   }
 }
 
-function writeLater({ files, missing }) {
+// Writes what came of one list (gloop.first or gloop.later) where the game reads it.
+function writeSounds(list, { files, missing }) {
   const FS = window.Module.FS;
   for (const { file, bytes } of files) {
     const path = "/assets/" + file;
     FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
     FS.writeFile(path, bytes);
   }
-  gloop.later = { state: missing.length ? "missing" : "ready", missing };
+  gloop[list] = { state: missing.length ? "missing" : "ready", missing };
   if (missing.length) console.warn("gloop: these did not arrive and stay silent: " + missing.join(", "));
 }
 

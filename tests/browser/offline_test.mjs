@@ -28,7 +28,7 @@ const scenario = (rel) => fs.readFileSync(path.join(here, "..", "scenarios", rel
 const siteFiles = fs.readdirSync(site, { recursive: true })
   .filter((f) => fs.statSync(path.join(site, f)).isFile() && !["sw.js", "build.txt"].includes(f))
   .map((f) => "/" + f.split(path.sep).join("/")).concat(["/"]).sort();
-const laterSounds = JSON.parse(fs.readFileSync(path.join(site, "files.json"), "utf8")).sounds;
+const { first: firstSounds, sounds: laterSounds } = JSON.parse(fs.readFileSync(path.join(site, "files.json"), "utf8"));
 
 const { origin, test, firstFrame, finish } = await openBrowser(site, shots, {
   context: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true },
@@ -63,13 +63,20 @@ async function firstVisitUntilReady(page) {
 
 await test("a first visit fetches the rest only after the menu is up, then says ready", async (page) => {
   await firstVisitUntilReady(page);
-  // What the menu does not need, and the worker's own download, begin after it is interactive.
-  const early = await page.evaluate(() => performance.getEntriesByType("resource")
-    .filter((e) => /\/(audio\/|files\.json|sw\.js)/.test(e.name) && e.startTime < window.gloop.interactiveMs)
-    .map((e) => e.name));
-  assert.deepEqual(early, [], "fetched before the menu was interactive");
-  const preload = await page.evaluate(() => window.Module.FS.readdir("/assets/audio"));
-  for (const sound of laterSounds) assert.ok(preload.includes(path.basename(sound)), sound + " never arrived");
+  // No sound holds up the first frame: the menu's own begin after it; what the menu
+  // does not need, and the worker's own download, after the menu is interactive.
+  const fetched = await page.evaluate(() => performance.getEntriesByType("resource")
+    .map((e) => ({ name: new URL(e.name).pathname.slice(1), startTime: e.startTime })));
+  const { firstFrameMs, interactiveMs } = await page.evaluate(() => window.gloop);
+  const before = (ms, files) => fetched.filter((e) => files.includes(e.name) && e.startTime < ms).map((e) => e.name);
+  assert.deepEqual(before(firstFrameMs, [...firstSounds, ...laterSounds, "files.json", "sw.js"]), [],
+    "fetched before the first frame");
+  assert.deepEqual(before(interactiveMs, [...laterSounds, "sw.js"]), [], "fetched before the menu was interactive");
+  assert.ok(firstSounds.length > 0, "the menu names no sound (its music)");
+  const got = await page.evaluate(() => window.Module.FS.readdir("/assets/audio"));
+  for (const sound of [...firstSounds, ...laterSounds])
+    assert.ok(got.includes(path.basename(sound)), sound + " never arrived");
+  assert.equal(await page.evaluate(() => window.gloop.first.state), "ready");
 });
 
 await test("offline after one full visit, every scene plays from the cache", async (page, context) => {

@@ -1,8 +1,8 @@
-# Splits the assets for the page. What the first scenes use goes into the one
-# file the page preloads before the game starts: the scenes, settings, manifest,
-# the atlas and the sounds those scenes name (the music). Every other sound is
-# a file of its own under OUT/site/audio, which the page fetches once its menu
-# can be played (and a loading bar waits for). The pages atlas.json names are
+# Splits the assets for the page. What the game starts with goes into the one
+# file the page preloads before the game starts: the scenes, settings, manifest
+# and the atlas. Every sound is a file of its own under OUT/site/audio: those the
+# first scenes name (the music) the page fetches right after its first frame,
+# the others once its menu can be played (and a loading bar waits for them). The pages atlas.json names are
 # files of their own under OUT/site/art, which the page fetches as scenes need them.
 # A sound belongs to the first scenes when one of them has an audio source
 # playing it ("clip": "NAME"): the only way a scene plays a sound.
@@ -106,19 +106,29 @@ foreach(f IN LISTS top)
 endforeach()
 list(APPEND preload "${ASSETS}/scenes@/assets/scenes")
 
+# Every sound is a file of its own: the first scenes' are fetched by the page
+# right after its first frame (the sound opens once they are in), so they do not
+# hold up the first frame's download; the rest once the menu can be played.
+# files.json lists both.
 file(GLOB sounds LIST_DIRECTORIES false ${ASSETS}/audio/*.ogg ${ASSETS}/audio/*.wav)
-set(later 0)
+set(first_sounds "")
+set(later_sounds "")
 foreach(f IN LISTS sounds)
   get_filename_component(file ${f} NAME)
   get_filename_component(name ${f} NAME_WLE)
   string(REPLACE "." "\\." pattern "${name}")
+  file(COPY ${f} DESTINATION ${site}/audio)
   if(first_text MATCHES "\"clip\"[ \t\r\n]*:[ \t\r\n]*\"${pattern}\"")
-    list(APPEND preload "${f}@/assets/audio/${file}")
+    list(APPEND first_sounds "\"audio/${file}\"")
   else()
-    file(COPY ${f} DESTINATION ${site}/audio)
-    math(EXPR later "${later} + 1")
+    list(APPEND later_sounds "\"audio/${file}\"")
   endif()
 endforeach()
+list(LENGTH first_sounds first_count)
+list(LENGTH later_sounds later_count)
+list(JOIN first_sounds ", " first_sounds)
+list(JOIN later_sounds ", " later_sounds)
+file(WRITE ${site}/files.json "{\"first\": [${first_sounds}], \"sounds\": [${later_sounds}]}\n")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
@@ -127,6 +137,4 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "file_packager could not pack the page's data: ${out}${err}")
 endif()
-list(LENGTH sounds all)
-math(EXPR first "${all} - ${later}")
-message(STATUS "page data: ${first} sound(s) preloaded, ${later} fetched after the menu")
+message(STATUS "page data: ${first_count} sound(s) fetched after the first frame, ${later_count} after the menu")

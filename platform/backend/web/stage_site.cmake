@@ -2,7 +2,7 @@
 # the code and the data (DATA: the tree pack_data.cmake lays out, copied as it
 # is), and icons made from the art. The service worker gets the list of every
 # file with its hash (and an atlas page's set), and its cache is named after a hash of them all (a new
-# build is a new cache); files.json tells the page which sounds come later.
+# build is a new cache); files.json (pack_data.cmake's) tells the page which sounds come when.
 # cmake -DBIN=... -DDATA=... -DSRC=web -DOUT=site -DICON=art.svg -DRSVG=rsvg-convert -P stage_site.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(v BIN DATA SRC OUT ICON RSVG)
@@ -126,17 +126,6 @@ foreach(k RANGE ${last})
   endif()
   list(APPEND staged ${src})
 endforeach()
-
-# The sounds the page fetches after its menu is up.
-set(later "")
-foreach(f IN LISTS staged)
-  if(f MATCHES "^audio/")
-    list(APPEND later "\"${f}\"")
-  endif()
-endforeach()
-list(JOIN later ", " later)
-file(WRITE ${OUT}/files.json "{\"sounds\": [${later}]}\n")
-list(APPEND staged files.json)
 
 # What an earlier build left that this one no longer has would still be served.
 file(GLOB_RECURSE present RELATIVE ${OUT} LIST_DIRECTORIES false ${OUT}/*)

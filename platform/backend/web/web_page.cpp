@@ -297,6 +297,13 @@ void WebPage::publishShot(const std::string& name, const std::vector<std::uint8_
       name.c_str(), png.data(), png.size());
 }
 
+bool WebPage::firstSoundsArrived() {
+  return EM_ASM_INT({
+           var first = window["gloop"] && window["gloop"]["first"];
+           return !first || first["state"] == "ready" || first["state"] == "missing" ? 1 : 0;
+         }) != 0;
+}
+
 bool WebPage::laterArrived() {
   return EM_ASM_INT({
            var later = window["gloop"] && window["gloop"]["later"];

@@ -69,6 +69,9 @@ class WebPage : public Host, public Listener {
   static void tell(const char* what, const std::string& text);
   // Hands a screenshot to the page as PNG bytes (window.gloopShots[name]).
   static void publishShot(const std::string& name, const std::vector<std::uint8_t>& png);
+  // The first scenes' sounds (the music), which the page fetches after its first
+  // frame, are in, or given up on (window.gloop.first).
+  static bool firstSoundsArrived();
   // The files the page fetches after its menu is up (the later scenes' sounds)
   // are in, or what could not be had is given up on (window.gloop.later).
   static bool laterArrived();
