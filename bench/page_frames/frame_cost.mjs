@@ -15,11 +15,13 @@
 //
 // Two cases: the idle main menu (after the consent card, as on a second
 // visit), and a recipe with an ingredient dragged round and round by a finger
-// (touch events from the DevTools protocol, one every 16 ms). Each is reached
-// by a scenario and then played live. Main-thread time is DevTools'
+// (touch events from the DevTools protocol, one every 16 ms). Each is played
+// live, reached by taps. Main-thread time is DevTools'
 // `TaskDuration` (every task of the page's main thread, the browser's own work
 // for the page included) over S seconds, divided by the animation frames in
-// them; the game and its floor take turns, a fresh context each.
+// them; the game and its floor take turns, a fresh context each. Beside it, each
+// frame's own work from a trace (p50 / p99 / max), and the idle menu again with
+// all sound off: the difference is what the music costs a frame.
 import fs from "node:fs";
 import http from "node:http";
 import { createRequire } from "node:module";
@@ -249,15 +251,46 @@ const origin = `http://localhost:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
   args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"] });
 
-// --- The cases: a scenario that reaches the scene, then what a finger does live. ---
-const scenario = (text) => `${origin}/?scenario_text=${encodeURIComponent(text)}`;
+// --- The cases, played live (a scenario's run prints a line a frame, which the
+// live game does not): a second visit's store (consent given, every recipe
+// open) in local storage, taps that reach the scene, then what a finger does. ---
+function storeText(values) {
+  let text = "gloop-progress 1\n" + Object.entries(values).map(([k, v]) => `${k} ${v}\n`).join("");
+  let h = 0xcbf29ce484222325n;
+  for (const b of Buffer.from(text)) h = ((h ^ BigInt(b)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  return text + `fnv1a64 ${h.toString(16).padStart(16, "0")}\n`;
+}
+const store = storeText({ ConsentSet: 1, PRIVACY: 1, level: 4 });
+// The same with all sound off (the menu's speaker): what the music costs a frame.
+const silent = storeText({ ConsentSet: 1, PRIVACY: 1, level: 4, sound: 0 });
+// World units to CSS pixels: the world is 6 units high and 16:9, centred in the canvas.
+const screen = ([x, y]) => {
+  const unit = Math.min(phone.viewport.height / 6, phone.viewport.width / (6 * 16 / 9));
+  return { x: phone.viewport.width / 2 + x * unit, y: phone.viewport.height / 2 - y * unit };
+};
+async function tap(v, at) {
+  const p = { ...screen(at), id: 1 };
+  await v.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [p] });
+  await v.page.waitForTimeout(80);
+  await v.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+const inScene = (v, name) => v.page.waitForFunction((n) => window.gloop.scene === n, name, { timeout: 60000 });
 const cases = [
-  { name: "the idle main menu", url: scenario("store PRIVACY 1\nstore ConsentSet 1\nstart mainmenu\nwait 1\n") },
-  { name: "a recipe, an ingredient dragged", url: scenario("store PRIVACY 1\nstore ConsentSet 1\nstore level 4\n" +
-    "start detergentslim\nwait 2\ndump GlueBottel\n"), drag: "GlueBottel" },
+  { name: "the idle main menu", url: `${origin}/`, reach: async (v) => inScene(v, "mainmenu") },
+  { name: "the idle main menu, sound off", url: `${origin}/`, store: silent, reach: async (v) => inScene(v, "mainmenu") },
+  { name: "a recipe, an ingredient dragged", url: `${origin}/`, drag: [3.28, -1.42],  // the floor slime's oil
+    reach: async (v) => {
+      await inScene(v, "mainmenu");
+      await v.page.waitForTimeout(2500);
+      await tap(v, [2.4, 0.2]);  // Play
+      await inScene(v, "selection");
+      await v.page.waitForTimeout(1500);
+      await tap(v, [-3.9, -0.6]);  // the floor slime
+      await inScene(v, "floorslim");
+    } },
 ];
 
-async function open(url, { record = false } = {}) {
+async function open(url, { record = false, text = store } = {}) {
   const context = await browser.newContext(phone);
   if (record) await context.addInitScript(recorder);
   // Counts animation frames beside whatever the page does.
@@ -269,6 +302,9 @@ async function open(url, { record = false } = {}) {
     };
     requestAnimationFrame(count);
   });
+  await context.addInitScript((text) => {
+    if (location.pathname === "/") localStorage.setItem("gloop.progress", text);
+  }, text);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -276,27 +312,14 @@ async function open(url, { record = false } = {}) {
   await cdp.send("Performance.enable");
   await page.goto(url);
   await page.waitForFunction(() => window.gloop && (window.gloop.failure || window.gloop.ready ||
-    (window.gloop.scenarioStatus !== null && window.gloop.scenarioStatus !== undefined)), null, { timeout: 120000 });
-  const failure = await page.evaluate(() => window.gloop.failure || (window.gloop.scenarioStatus || null));
+    window.gloop.firstFrameMs), null, { timeout: 120000 });
+  const failure = await page.evaluate(() => window.gloop.failure);
   if (failure) throw new Error(`${url}: the page failed: ${failure}`);
   return { context, page, cdp, errors };
 }
 
-// Where the game's object is on screen, in CSS pixels, from the scenario's dump
-// of it: the world is 6 units high and 16:9, centred in the canvas.
-async function screenPoint(page, name) {
-  return page.evaluate((n) => {
-    const line = window.gloop.lines.find((l) => l.includes(`"dump":"${n}"`));
-    if (!line) return null;
-    const [x, y] = JSON.parse(line).pos;
-    const c = document.getElementById("canvas");
-    const unit = Math.min(c.clientHeight / 6, c.clientWidth / (6 * 16 / 9));
-    return { x: c.clientWidth / 2 + x * unit, y: c.clientHeight / 2 - y * unit };
-  }, name);
-}
-
 // A finger on (x, y) going round a small circle, a move every 16 ms, until stopped.
-function dragAround(cdp, x, y) {
+function dragAround(cdp, { x, y }) {
   let stop = false, t = 0;
   const point = () => ({ x: x + 30 * Math.cos(t), y: y + 30 * Math.sin(t), id: 1 });
   const done = (async () => {
@@ -314,33 +337,46 @@ function dragAround(cdp, x, y) {
   };
 }
 
+// The frame's own work on the main thread, from a trace: each BeginMainFrame
+// (the animation frame callbacks, the game's frame among them, and the page's
+// style and paint), in ms.
+function frameTimes(trace) {
+  const events = JSON.parse(trace.toString()).traceEvents;
+  const main = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args.name === "CrRendererMain")
+    .map((e) => `${e.pid}:${e.tid}`));
+  return events.filter((e) => e.ph === "X" && e.name === "WebFrameWidgetImpl::BeginMainFrame" &&
+    main.has(`${e.pid}:${e.tid}`)).map((e) => e.dur / 1000);
+}
+
 async function measure(v, c) {
   await v.cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
   let release = null;
-  if (c.drag) release = dragAround(v.cdp, c.at.x, c.at.y);
+  if (c.drag) release = dragAround(v.cdp, screen(c.drag));
   await v.page.waitForTimeout(1000);
   const metric = async () => {
     const { metrics } = await v.cdp.send("Performance.getMetrics");
     return { task: metrics.find((m) => m.name === "TaskDuration").value, frames: await v.page.evaluate(() => window.gloopFrames) };
   };
   const a = await metric();
+  await browser.startTracing(v.page, { categories: ["disabled-by-default-devtools.timeline", "devtools.timeline", "blink"] });
   await v.page.waitForTimeout(seconds * 1000);
+  const times = frameTimes(await browser.stopTracing());
   const b = await metric();
   if (release) await release();
   const frames = b.frames - a.frames;
-  return { msPerFrame: (1000 * (b.task - a.task)) / Math.max(1, frames), fps: frames / seconds };
+  const sorted = times.sort((x, y) => x - y);
+  const at = (q) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : NaN);
+  return { msPerFrame: (1000 * (b.task - a.task)) / Math.max(1, frames), fps: frames / seconds,
+    p50: at(0.5), p99: at(0.99), max: sorted[sorted.length - 1] ?? NaN };
 }
 
 const results = [];
 for (const c of cases) {
   // The recording: the live scene's frames, a drag's too.
-  const v = await open(c.url, { record: true });
-  if (c.drag) {
-    c.at = await screenPoint(v.page, c.drag);
-    if (!c.at) throw new Error(`${c.name}: the scenario did not find ${c.drag}`);
-  }
+  const v = await open(c.url, { record: true, text: c.store ?? store });
+  await c.reach(v);
   await v.page.waitForTimeout(settle * 1000);
-  let release = c.drag ? dragAround(v.cdp, c.at.x, c.at.y) : null;
+  let release = c.drag ? dragAround(v.cdp, screen(c.drag)) : null;
   await v.page.waitForTimeout(500);
   recorded.current = await v.page.evaluate(() => window.gloopRecord(120));
   if (release) await release();
@@ -350,7 +386,8 @@ for (const c of cases) {
   r.draws = floorRecord.frames[0].filter(([n]) => n === "drawElements" || n === "drawArrays").length;
   r.textures = Object.keys(floorRecord.textures).length;
   for (let i = 0; i < rounds; ++i) {
-    const g = await open(c.url);
+    const g = await open(c.url, { text: c.store ?? store });
+    await c.reach(g);
     await g.page.waitForTimeout(settle * 1000);
     r.game.push(await measure(g, c));
     if (shots && i === 0) {
@@ -392,3 +429,10 @@ for (const r of results) {
     `${spread(r.game.map((g) => g.msPerFrame), ms)} | ${spread(ratios, (x) => x.toFixed(2) + "×")} | ` +
     `${median(r.game.map((g) => g.fps)).toFixed(0)} / ${median(r.floor.map((f) => f.fps)).toFixed(0)} |`);
 }
+console.log("\nthe frame's own work (BeginMainFrame: animation frame callbacks, style, paint), ms, median of the rounds\n");
+console.log("| case | floor p50 / p99 / max | game p50 / p99 / max |");
+console.log("|---|---|---|");
+const q = (xs, k) => ms(median(xs.map((x) => x[k])));
+for (const r of results)
+  console.log(`| ${r.name} | ${q(r.floor, "p50")} / ${q(r.floor, "p99")} / ${q(r.floor, "max")} | ` +
+    `${q(r.game, "p50")} / ${q(r.game, "p99")} / ${q(r.game, "max")} |`);
