@@ -54,8 +54,11 @@ async function asTheApp(page, context, { bridge = true } = {}) {
     const r = await fetch(`http://127.0.0.1:${port}/`, { method: request.method(), headers: { "X-Url": request.url() },
       body: request.postDataBuffer() ?? undefined });
     served.push([r.status, request.url()]);
+    // A request the page dropped meanwhile (a reload, a closed page) cannot be answered.
     await route.fulfill({ status: r.status, headers: { "Content-Type": r.headers.get("content-type") },
-      body: Buffer.from(await r.arrayBuffer()) });
+      body: Buffer.from(await r.arrayBuffer()) }).catch((e) => {
+      if (!/already handled|closed/i.test(e.message)) throw e;
+    });
   });
   return { elsewhere, served };
 }

@@ -98,7 +98,8 @@ public final class RouterTest {
       int before = manager.opened.size();
       WebResourceResponse r = router.route(req[0], req[1]);
       check(r.getStatusCode() == 403 && body(r).length == 0, req[1] + ": status " + r.getStatusCode());
-      check(manager.opened.size() == before, req[1] + ": the assets were asked for " + manager.opened);
+      check(manager.opened.size() == before,
+            req[1] + ": the assets were asked for " + manager.opened.subList(before, manager.opened.size()));
     }
     for (String method : new String[] {"POST", "PUT", "DELETE", "get"}) {
       WebResourceResponse r = router.route(method, ORIGIN + "index.html");
