@@ -27,6 +27,10 @@ function serve(root, mounts) {
       res.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" }).end(body);
     });
   });
+  // Node closes a kept-alive socket after 5 s idle, and a request the browser
+  // sends on it just then fails to fetch: on a loaded machine a page's next file
+  // can come that late. The tests' server keeps them until it closes.
+  server.keepAliveTimeout = 0;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
