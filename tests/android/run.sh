@@ -63,6 +63,16 @@ else
   bad "dexdump: $(head -3 "$check/dexdump.err")"
 fi
 
+# The page reaches the bridge as window.GloopApp.quit(), as the Chromium test
+# below stands it in: the WebView shows JavaScript only a method marked
+# @JavascriptInterface.
+if grep -q 'const-string v[0-9]*, "GloopApp"' "$check/dexdump.txt" &&
+   grep -A1 "Annotations on method #[0-9]* 'quit'" "$check/dexdump.txt" | grep -q "VISIBILITY_RUNTIME Landroid/webkit/JavascriptInterface;"; then
+  ok "the bridge is window.GloopApp, its quit() reachable from the page"
+else
+  bad "the bridge is not window.GloopApp with a quit() marked @JavascriptInterface"
+fi
+
 # The framework's API by level (a pinned npm package).
 if [ ! -d "$here/node_modules/@nativescript/types-android" ]; then
   (cd "$here" && npm ci --no-audit --no-fund)
