@@ -75,7 +75,7 @@ class WebGame {
         audio_.pause();
       } else {
         audio_.resume();
-        last_ = -1;  // the game goes on where it stopped, not a frame's time later
+        last_ = -1;  // its next step is one frame long, not the time it stood still
       }
     };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
