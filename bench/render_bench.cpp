@@ -26,7 +26,7 @@ class RecordingGpu : public Gpu {
  public:
   int createTexture(const Image&) override { return textures_++; }
   void clear(int, int, float, float, float) override {}
-  void draw(const QuadBatch& batch, const Viewport&, const Projection&) override {
+  void draw(const QuadBatch& batch, const Viewport&, const Projection&, const Viewport&) override {
     uploaded_.assign(batch.vertices().begin(), batch.vertices().end());
     drawCalls += batch.runs().size();
   }

@@ -36,6 +36,9 @@ class Sprite : public Component {
   // and shows one of these frames (any frame when empty), so that the eyes of a
   // slime come and go with it.
   std::optional<std::vector<std::string>> withParent;
+  // Drawn out to the screen's edges, past the 16:9 frame that clips everything
+  // else: a scene's background, a dim, a curtain. Its art must reach that far.
+  bool bleed = false;
 
   void setFrame(std::string_view name);
   void hide() { color = Color::hidden(); }

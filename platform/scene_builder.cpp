@@ -204,7 +204,7 @@ class Builder {
 
   void sprite(GameObject& o, const json& j, const std::string& path) {
     keys(j, path, "sprite",
-         {"image", "frames", "color", "order", "size", "clip", "offset", "enabled", "withParent"});
+         {"image", "frames", "color", "order", "size", "clip", "offset", "enabled", "withParent", "bleed"});
     auto* s = o.add<Sprite>();
     if (const json* frames = at(j, "frames")) {
       if (!frames->is_object()) fail(path, "\"frames\" must map frame names to art");
@@ -230,6 +230,7 @@ class Builder {
     if (const json* v = at(j, "offset")) s->textureOffset = vec2(*v, path, "offset");
     if (const json* v = at(j, "enabled")) s->setEnabled(boolean(*v, path, "enabled"));
     if (const json* v = at(j, "withParent")) withParent(o, *s, *v, path);
+    if (const json* v = at(j, "bleed")) s->bleed = boolean(*v, path, "bleed");
   }
 
   void withParent(GameObject& o, Sprite& s, const json& j, const std::string& path) {

@@ -39,7 +39,9 @@ void GrownUpGate::open(Engine& e, std::string url) {
     }
   }
   GameObject& gate = e.create(std::string(kGate));
-  GameObject& dim = part(e, gate, "GateDim", {0, 0}, "dlg_dim", {14, 8}, kOrder);
+  // The dim's art is as large as a 21:9 or a 4:3 screen shows, and bleeds to its edges.
+  GameObject& dim = part(e, gate, "GateDim", {0, 0}, "dlg_dim", {14.4, 8.4}, kOrder);
+  dim.get<Sprite>()->bleed = true;
   dim.add<BoxCollider>()->size = {14, 8};
   dim.add<TapBlocker>();
   part(e, gate, "GatePanel", {0, 0.2}, "dlg_gate_panel", {6.4, 4.4}, kOrder + 1);

@@ -86,7 +86,9 @@ class NullGpu : public Gpu {
  public:
   int createTexture(const Image&) override { return next_++; }
   void clear(int, int, float, float, float) override {}
-  void draw(const QuadBatch& batch, const Viewport&, const Projection&) override { quads_ += batch.quads(); }
+  void draw(const QuadBatch& batch, const Viewport&, const Projection&, const Viewport&) override {
+    quads_ += batch.quads();
+  }
   Image readPixels(int, int) override { return {}; }
 
  private:

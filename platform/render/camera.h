@@ -1,10 +1,11 @@
 #pragma once
 // The game's orthographic camera: the 16:9 world, 6 units from bottom to top
-// (y -3..3) and ±5.33 across, on every screen. A longer phone gets plain bars
-// at the sides: the scenes park things just beyond ±5.33 (a finished mould at
-// x = 6.37 reaches in to 5.38), so showing more would show them. A narrower
-// screen (a tablet) gets bars above and below, so the Next button at the
-// right edge is never cut off.
+// (y -3..3) and ±5.33 across, on every screen. What a child plays with is
+// clipped to that frame: the scenes park things just beyond ±5.33 (a finished
+// mould at x = 6.37 reaches in to 5.38), so showing more would show them, and a
+// tablet's frame keeps the Next button at the right edge whole. A longer phone
+// (sides) or a tablet (above and below) sees more of the world only through
+// what bleeds (a scene's background, dims, curtains), drawn to the screen's edges.
 #include "platform/math.h"
 
 namespace gloop {
@@ -24,15 +25,19 @@ class Camera {
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
 
-  // The part of the screen the world is drawn into (the whole screen at exactly 16:9).
+  // The 16:9 frame on the screen, which clips all but what bleeds (the whole
+  // screen at exactly 16:9).
   Viewport viewport() const { return view_; }
+  // The world's extent at the screen's edges (at least the frame's).
+  double screenHalfWidth() const { return halfW_ * screenW_ / view_.w; }
+  double screenHalfHeight() const { return kHalfHeight * screenH_ / view_.h; }
   double halfWidth() const { return halfW_; }
   double halfHeight() const { return kHalfHeight; }
   double pixelsPerUnit() const { return view_.h / (2 * kHalfHeight); }
 
   // Screen points have their origin at the top-left, y down, in pixels of the
-  // size given to resize(); world points are y up. Points in the bars map
-  // beyond ±halfWidth, which nothing on screen covers.
+  // size given to resize(); world points are y up. Points beyond the frame map
+  // beyond ±halfWidth, where only what bleeds is seen.
   Vec2 screenToWorld(Vec2 screen) const;
   Vec2 worldToScreen(Vec2 world) const;
 

@@ -125,7 +125,7 @@ void DrawList::emitSprite(const Sprite& s, QuadBatch& out) {
         v[k].v = static_cast<float>(img->v1 - fv[k] * dv);  // t counts up from the image's bottom row
         std::copy(rgba, rgba + 4, v[k].rgba);
       }
-      out.add(texture, v);
+      out.add(texture, v, s.bleed);
     }
   }
 }

@@ -192,7 +192,7 @@ void GlGpu::warmUp() {
   for (Vertex& c : v) std::fill(c.rgba, c.rgba + 4, std::uint8_t{255});
   quad.add(clear, v);
   // Blended as every sprite is, a transparent texel leaves the screen as it was.
-  draw(quad, Viewport{0, 0, 1, 1}, Projection{});
+  draw(quad, Viewport{0, 0, 1, 1}, Projection{}, Viewport{0, 0, 1, 1});
   glDeleteTextures(1, &textures_[static_cast<std::size_t>(clear)]);
   textures_[static_cast<std::size_t>(clear)] = 0;
 }
@@ -210,14 +210,20 @@ void GlGpu::clear(int screenW, int screenH, float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p) {
+void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p, const Viewport& frame) {
   if (batch.quads() == 0) return;
   buildShaders();
   glViewport(vp.x, vp.y, vp.w, vp.h);
   // The viewport does not clip quads that reach past it on every driver: the
-  // scissor keeps the side bars plain.
+  // scissor does, and keeps what does not bleed inside the frame.
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vp.x, vp.y, vp.w, vp.h);
+  int clipped = -1;  // which scissor is set: 1 the frame, 0 the viewport
+  auto clip = [&](bool toFrame) {
+    if (clipped == static_cast<int>(toFrame)) return;
+    clipped = toFrame;
+    const Viewport& c = toFrame ? frame : vp;
+    glScissor(c.x, c.y, c.w, c.h);
+  };
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -257,6 +263,7 @@ void GlGpu::draw(const QuadBatch& batch, const Viewport& vp, const Projection& p
   bindChunk(0);
   int bound = -1;
   for (const QuadRun& run : batch.runs()) {
+    clip(!run.bleed);
     if (run.texture != bound) {
       bound = run.texture;
       glBindTexture(GL_TEXTURE_2D, textures_.at(static_cast<std::size_t>(run.texture)));

@@ -44,7 +44,8 @@ class GlGpu : public Gpu {
   // first draw), while the art is on its way, rather than in the first frame.
   void warmUp();
   void clear(int screenW, int screenH, float r, float g, float b) override;
-  void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) override;
+  void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection,
+            const Viewport& frame) override;
   Image readPixels(int screenW, int screenH) override;
 
   // The GL name of a texture handle (the page uploads decoded images into it itself).

@@ -30,7 +30,9 @@ class Gpu {
   // as it was). The texture must not be drawn or replaced meanwhile.
   virtual std::function<bool(const Image&)> offThreadReplace(int /*texture*/) { return {}; }
   virtual void clear(int screenW, int screenH, float r, float g, float b) = 0;
-  virtual void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection) = 0;
+  // Runs that do not bleed are clipped to `frame`; the rest to `viewport`.
+  virtual void draw(const QuadBatch& batch, const Viewport& viewport, const Projection& projection,
+                    const Viewport& frame) = 0;
   // The screen's pixels, rows from the top.
   virtual Image readPixels(int screenW, int screenH) = 0;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The frame's quads in one vertex array, cut into runs that share a texture:
-// one run is one draw call.
+// The frame's quads in one vertex array, cut into runs that share a texture
+// and a clip: one run is one draw call.
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace gloop {
@@ -17,6 +18,7 @@ struct QuadRun {
   int texture = 0;
   std::uint32_t first = 0;  // quad index
   std::uint32_t count = 0;
+  bool bleed = false;  // drawn to the screen's edges, not clipped to the 16:9 frame
 };
 
 class QuadBatch {
@@ -26,14 +28,15 @@ class QuadBatch {
     runs_.clear();
   }
   // Corners in order bottom-left, bottom-right, top-right, top-left.
-  void add(int texture, const Vertex (&corners)[4]) {
-    if (runs_.empty() || runs_.back().texture != texture)
-      runs_.push_back({texture, static_cast<std::uint32_t>(vertices_.size() / 4), 0});
+  void add(int texture, const Vertex (&corners)[4], bool bleed = false) {
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().bleed != bleed)
+      runs_.push_back({texture, static_cast<std::uint32_t>(vertices_.size() / 4), 0, bleed});
     vertices_.insert(vertices_.end(), corners, corners + 4);
     ++runs_.back().count;
   }
-  // Drops the quads for which `drop(corners)` is true, the rest keeping their
-  // order (runs that then meet with one texture become one). Keeps its buffers.
+  // Drops the quads for which `drop(corners)` (or `drop(corners, bleed)`) is true, the rest keeping
+  // their order (runs that then meet with one texture and clip become one).
+  // Keeps its buffers.
   template <typename Drop>
   void dropQuads(Drop drop) {
     std::size_t quadOut = 0, runOut = 0;
@@ -41,9 +44,14 @@ class QuadBatch {
       const QuadRun run = runs_[r];
       for (std::uint32_t q = run.first; q < run.first + run.count; ++q) {
         const Vertex* corners = &vertices_[static_cast<std::size_t>(q) * 4];
-        if (drop(corners)) continue;
-        if (runOut == 0 || runs_[runOut - 1].texture != run.texture)
-          runs_[runOut++] = {run.texture, static_cast<std::uint32_t>(quadOut), 0};
+        bool dropped;
+        if constexpr (std::is_invocable_v<Drop, const Vertex*, bool>)
+          dropped = drop(corners, run.bleed);
+        else
+          dropped = drop(corners);
+        if (dropped) continue;
+        if (runOut == 0 || runs_[runOut - 1].texture != run.texture || runs_[runOut - 1].bleed != run.bleed)
+          runs_[runOut++] = {run.texture, static_cast<std::uint32_t>(quadOut), 0, run.bleed};
         ++runs_[runOut - 1].count;
         std::copy(corners, corners + 4, &vertices_[quadOut * 4]);
         ++quadOut;

@@ -151,15 +151,19 @@ void Renderer::build(const Engine& engine, const AdsSdk* ads) {
   background_ = engine.background();
   engine.collectObjects(objects_);
   drawList_.build(objects_, world_);
-  // What lies wholly beyond the view covers no pixel: it is not drawn, and its art
-  // need not be loaded for it (a dialog waiting off screen on the first frame).
+  // What lies wholly beyond the frame (or, bleeding, beyond the screen) covers no
+  // pixel: it is not drawn, and its art need not be loaded for it (a dialog
+  // waiting off screen on the first frame).
   const auto hw = static_cast<float>(camera_.halfWidth()), hh = static_cast<float>(camera_.halfHeight());
-  world_.dropQuads([hw, hh](const Vertex* c) {
+  const auto sw = static_cast<float>(camera_.screenHalfWidth()),
+             sh = static_cast<float>(camera_.screenHalfHeight());
+  world_.dropQuads([hw, hh, sw, sh](const Vertex* c, bool bleed) {
+    const float w = bleed ? sw : hw, h = bleed ? sh : hh;
     auto beyond = [&](auto side) { return side(c[0]) && side(c[1]) && side(c[2]) && side(c[3]); };
-    return beyond([hw](const Vertex& v) { return v.x >= hw; }) ||
-           beyond([hw](const Vertex& v) { return v.x <= -hw; }) ||
-           beyond([hh](const Vertex& v) { return v.y >= hh; }) ||
-           beyond([hh](const Vertex& v) { return v.y <= -hh; });
+    return beyond([w](const Vertex& v) { return v.x >= w; }) ||
+           beyond([w](const Vertex& v) { return v.x <= -w; }) ||
+           beyond([h](const Vertex& v) { return v.y >= h; }) ||
+           beyond([h](const Vertex& v) { return v.y <= -h; });
   });
   screen_.clear();
   if (ads) {
@@ -193,11 +197,16 @@ void Renderer::submit() {
   int w = camera_.screenWidth(), h = camera_.screenHeight();
   gpu_.clear(w, h, static_cast<float>(background_.r), static_cast<float>(background_.g),
              static_cast<float>(background_.b));
-  Projection world{static_cast<float>(1 / camera_.halfWidth()), static_cast<float>(1 / camera_.halfHeight()),
-                   0, 0};
-  gpu_.draw(world_, camera_.viewport(), world);
+  // The world over the whole screen, placed as the frame places it; all but
+  // what bleeds is clipped to the frame.
+  const Viewport f = camera_.viewport(), all{0, 0, w, h};
+  Projection world{static_cast<float>(f.w / (camera_.halfWidth() * w)),
+                   static_cast<float>(f.h / (camera_.halfHeight() * h)),
+                   static_cast<float>((2.0 * f.x + f.w) / w - 1),
+                   static_cast<float>((2.0 * f.y + f.h) / h - 1)};
+  gpu_.draw(world_, all, world, f);
   Projection pixels{2.0f / static_cast<float>(w), -2.0f / static_cast<float>(h), -1, 1};
-  gpu_.draw(screen_, Viewport{0, 0, w, h}, pixels);
+  gpu_.draw(screen_, all, pixels, all);
 }
 
 FrameStats Renderer::stats() const {

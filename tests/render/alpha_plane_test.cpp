@@ -38,7 +38,7 @@ class AlphaPlane : public GlWindowTest {
                                  {x0, 1, 0, 0, {255, 255, 255, 255}}};
       batch.add(texture, corners);
     }
-    gpu->draw(batch, Viewport{0, 0, kW, kH}, Projection{});
+    gpu->draw(batch, Viewport{0, 0, kW, kH}, Projection{}, Viewport{0, 0, kW, kH});
     const Image img = gpu->readPixels(kW, kH);
     std::vector<std::vector<int>> out;
     for (int x : {kW / 4, kW * 3 / 4}) {

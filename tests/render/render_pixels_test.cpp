@@ -137,21 +137,38 @@ TEST_F(RenderPixels, ScrolledTextureWrapsAround) {
   expectRgb(at(moved, {1, 0}), {255, 0, 0});
 }
 
-TEST_F(RenderPixels, WideScreenKeepsPlainBarsBeyondSixteenByNine) {
-  // 4:1 on the bottom 80 rows of the window: the world is 142 px wide in the middle.
-  renderer->resize(kW, 80);
-  GameObject& far = fx.make("offscreen");
-  far.setLocalPosition({6.7, 0, 0});
-  addSprite(far, "white", {1, 0, 0, 1}, 0, {1, 1});
-  addSprite(fx.make("wide"), "white", {0, 1, 0, 1}, -1, {11.8, 5.8});
-  renderer->draw(*fx.engine, nullptr);
-  Image img = gpu->readPixels(kW, 80);
-  const Camera& cam = renderer->camera();
-  EXPECT_EQ(cam.viewport().x, 89);
-  expectRgb(at(img, {5.2, 0}, cam), {0, 255, 0});
-  expectRgb(at(img, {5.8, 0}, cam), kBackground);  // where a finished mould rests
-  expectRgb(at(img, {6.7, 0}, cam), kBackground);  // in the bar, where the red sprite would be
-  expectRgb(at(img, {-6.7, 0}, cam), kBackground);
+// Past the 16:9 frame only what bleeds is drawn: a background reaches the
+// screen's edges, what is parked off stage stays out of sight, and a dim over
+// the frame dims the bleeding background too. Wide (4:1) and tall (1:1) screens.
+TEST_F(RenderPixels, OnlyWhatBleedsIsDrawnPastTheFrame) {
+  struct Case {
+    int w, h;
+    Vec2 beyond;  // a point past the frame, on the screen
+  };
+  for (Case c : {Case{kW, 80, {6.7, 0}}, Case{kH, kH, {0, 3.6}}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    renderer->resize(c.w, c.h);
+    GameObject& far = fx.make("offscreen");
+    far.setLocalPosition({c.beyond.x, c.beyond.y, 0});
+    addSprite(far, "white", {1, 0, 0, 1}, 1, {1, 1});
+    GameObject& bg = fx.make("background");
+    addSprite(bg, "white", {0, 1, 0, 1}, -1, {40, 40}).bleed = true;
+    renderer->draw(*fx.engine, nullptr);
+    Image img = gpu->readPixels(c.w, c.h);
+    const Camera& cam = renderer->camera();
+    expectRgb(at(img, {0, 0}, cam), {0, 255, 0});
+    expectRgb(at(img, c.beyond, cam), {0, 255, 0});  // the background, not the parked sprite
+    expectRgb(at(img, {-c.beyond.x, -c.beyond.y}, cam), {0, 255, 0});
+    // A dim over everything: the same half dark inside the frame and past it.
+    GameObject& dim = fx.make("dim");
+    addSprite(dim, "white", {0, 0, 0, 0.5}, 5, {40, 40}).bleed = true;
+    renderer->draw(*fx.engine, nullptr);
+    img = gpu->readPixels(c.w, c.h);
+    expectRgb(at(img, {0, 0}, cam), {0, 128, 0});
+    expectRgb(at(img, c.beyond, cam), {0, 128, 0});
+    for (GameObject* o : {&far, &bg, &dim}) o->destroy();
+    fx.frames(1);
+  }
 }
 
 TEST_F(RenderPixels, AdBannerAtTheTopAndCardOverEverything) {
