@@ -170,7 +170,10 @@ void Engine::applyPendingLoad() {
   endScene();
   held_ = nullptr;
   heldTakers_.clear();
-  if (enterScene(name)) events_.onScene(name);
+  if (enterScene(name)) {
+    awaitingStarts_ = true;
+    events_.onScene(name);
+  }
 }
 
 GameObject* Engine::find(std::string_view name) const {
@@ -330,6 +333,7 @@ void Engine::runStarts() {
       }
     }
   }
+  awaitingStarts_ = false;
 }
 
 GameObject* Engine::pick(Vec2 world) const {

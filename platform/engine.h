@@ -64,6 +64,9 @@ class Engine {
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
+  // The scene was built and its components start at the next step: a frame
+  // drawn now would show it as authored, before its start (a curtain not yet up).
+  bool awaitingStarts() const { return awaitingStarts_; }
   // Something went wrong in this run: a scene that did not load, a script that
   // broke, or an authoring fault met at run time (the run went on without that step).
   bool failed() const { return failed_; }
@@ -218,6 +221,7 @@ class Engine {
   bool stepping_ = false;
   int serial_ = 0;
   bool failed_ = false, halted_ = false;
+  bool awaitingStarts_ = false;
   std::string failure_;
   std::vector<std::string> faults_;  // reported once each
   Color background_{};

@@ -147,6 +147,10 @@ bool Renderer::ensureDrawn(const QuadBatch& batch) {
 }
 
 void Renderer::build(const Engine& engine, const AdsSdk* ads) {
+  // A scene built at the end of the last step has not started yet: the frame
+  // before it is shown once more, not the scene as authored (its curtain down,
+  // every card locked).
+  if (engine.awaitingStarts() && frames_ > 0) return;
   if (engine.sceneName() != scene_) enterScene(engine.sceneName());
   background_ = engine.background();
   engine.collectObjects(objects_);

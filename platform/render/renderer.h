@@ -82,7 +82,8 @@ class Renderer : public SceneArt {
   // Missing images, unknown presets: told once each.
   void setWarningSink(std::function<void(std::string_view)> sink) { drawList_.onWarning = std::move(sink); }
 
-  // Builds the quads of the frame (no GL calls but uploads of its art).
+  // Builds the quads of the frame (no GL calls but uploads of its art). A
+  // scene that has not started yet is not drawn: the last frame is kept.
   void build(const Engine& engine, const AdsSdk* ads);
   // Sends what build() made to the GPU; nothing while the frame is held.
   void submit();

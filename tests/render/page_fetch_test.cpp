@@ -22,7 +22,7 @@ class CountingGpu : public Gpu {
  public:
   int createTexture(const Image&) override { return textures++; }
   void clear(int, int, float, float, float) override { ++clears; }
-  void draw(const QuadBatch&, const Viewport&, const Projection&) override {}
+  void draw(const QuadBatch&, const Viewport&, const Projection&, const Viewport&) override {}
   Image readPixels(int, int) override { return {}; }
   void freeTexture(int texture) override { freed.insert(texture); }
   int textures = 0, clears = 0;
@@ -120,6 +120,8 @@ TEST_F(PageScenes, ALoadingBarsSceneIsFetchedAheadAndTheSceneLeftBehindIsFreed) 
   frame();
   EXPECT_EQ(renderer.atlasTextureBytes(), 2000u + 3000u) << "the next scene's page goes up ahead";
   fx.engine->loadScene("b");
+  frame();  // b is built but not started: a's last frame is drawn again
+  EXPECT_EQ(renderer.atlasTextureBytes(), 2000u + 3000u);
   frame();
   EXPECT_FALSE(renderer.held());
   EXPECT_EQ(renderer.atlasTextureBytes(), 3000u) << "scene a's page stayed on the GPU";
@@ -130,13 +132,16 @@ TEST_F(PageScenes, ATransitionWithoutABarHoldsTheOldFrameUntilTheNewArtArrives) 
   fetcher.arrived.insert(1);
   frame();
   fx.engine->loadScene("b");
+  frame();  // b is built but not started: a's last frame is drawn again
+  EXPECT_FALSE(renderer.held());
+  EXPECT_EQ(gpu.clears, 2);
   frame();
   EXPECT_TRUE(renderer.held());
-  EXPECT_EQ(gpu.clears, 1);
+  EXPECT_EQ(gpu.clears, 2);
   fetcher.arrived.insert(2);
   frame();
   EXPECT_FALSE(renderer.held());
-  EXPECT_EQ(gpu.clears, 2);
+  EXPECT_EQ(gpu.clears, 3);
 }
 
 TEST_F(PageScenes, AFailedFetchNamesTheFile) {
