@@ -8,6 +8,15 @@
 "use strict";
 
 const status = document.getElementById("status");
+// The canvas's drawing buffer is sized as the game sizes it (its CSS box times
+// devicePixelRatio) before the game makes its WebGL context, so that the buffer
+// is made once at that size, not at 300x150 and then again in the first frame.
+{
+  const canvas = document.getElementById("canvas");
+  const box = canvas.getBoundingClientRect();
+  canvas.width = Math.max(1, Math.round(box.width * devicePixelRatio));
+  canvas.height = Math.max(1, Math.round(box.height * devicePixelRatio));
+}
 const gloop = (window.gloop = { lines: [], errors: [], frames: 0, scene: null, scenarioStatus: null,
   first: { state: "waiting", missing: [] }, later: { state: "waiting", missing: [] }, offline: { state: "waiting", text: "waiting for the menu" } });
 
@@ -22,6 +31,10 @@ window.gloopEvent = function (what, text) {
     status.hidden = true;
     // (A scenario's start wrote them already.)
     if (gloop.first.state === "waiting") fetchFirst().then((got) => writeSounds("first", got));
+    const icon = document.createElement("link");
+    icon.rel = "icon";
+    icon.href = "icons/icon-192.png";
+    document.head.appendChild(icon);
   } else if (what === "interactive") {
     gloop.interactiveMs = Number(text);
     afterInteractive();

@@ -3,7 +3,8 @@
 # is), and icons made from the art. The service worker gets the list of every
 # file with its hash (and an atlas page's set), and its cache is named after a hash of them all (a new
 # build is a new cache); files.json (pack_data.cmake's) tells the page which sounds come when.
-# cmake -DBIN=... -DDATA=... -DSRC=web -DOUT=site -DICON=art.svg -DRSVG=rsvg-convert -P stage_site.cmake
+# cmake -DBIN=... -DDATA=... -DSRC=web -DOUT=site -DICON=art.svg -DRSVG=rsvg-convert [-DMINIFY=closure-compiler]
+#       -P stage_site.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(v BIN DATA SRC OUT ICON RSVG)
   if(NOT DEFINED ${v})
@@ -38,7 +39,20 @@ foreach(f manifest.webmanifest page.js page.css)
   if(NOT EXISTS ${SRC}/${f})
     message(FATAL_ERROR "${SRC}/${f} is missing")
   endif()
-  file(COPY ${SRC}/${f} DESTINATION ${OUT})
+  if(f STREQUAL "page.js" AND MINIFY)
+    # Without comments and spaces (MINIFY: Closure Compiler), a few KB less before the first frame.
+    if(${SRC}/${f} IS_NEWER_THAN ${OUT}/${f})
+      execute_process(COMMAND ${MINIFY} --compilation_level WHITESPACE_ONLY --language_out ECMASCRIPT_2020 --emit_use_strict
+                              --js ${SRC}/${f} --js_output_file ${OUT}/${f}
+                      RESULT_VARIABLE rc ERROR_VARIABLE err)
+      if(NOT rc EQUAL 0)
+        file(REMOVE ${OUT}/${f})
+        message(FATAL_ERROR "Closure Compiler could not minify ${SRC}/${f}: ${err}")
+      endif()
+    endif()
+  else()
+    file(COPY ${SRC}/${f} DESTINATION ${OUT})
+  endif()
   list(APPEND staged ${f})
 endforeach()
 
