@@ -6,22 +6,22 @@
 #include "platform/input.h"
 #include "platform/parts.h"
 #include "platform/scene_lookup.h"
+#include "platform/tween/tween.h"
 
 namespace gloop {
 
 namespace {
 
-// The sounds and the arrow are in every scene that has a drag with them
-// (describeSoundsAndArrow): a missing one is a fault (platform/scene_lookup.h).
-void playSound(Engine& e, std::string_view name) {
-  lookup::part<AudioSource>(lookup::object(e, name)).play();
-}
-
-void colourArrow(Engine& e, Color c) { lookup::part<Sprite>(lookup::object(e, "Arrow")).color = c; }
-
 Vec3 pointer(Engine& e) {
   Vec2 p = e.input().pointerWorld();
   return {p.x, p.y, 0};
+}
+
+void colour(Sprite* s, Color c) {
+  if (s) s->color = c;
+}
+void colour(GameObject* o, Color c) {
+  if (o) colour(&lookup::part<Sprite>(*o), c);
 }
 
 }  // namespace
@@ -49,12 +49,11 @@ void DragMechanics::dragStart(GameObject& item) { Pos = item.localPosition(); }
 void DragMechanics::dragPress(GameObject& item) {
   Engine& e = item.engine();
   Style s = style();
-  if (s.sounds) playSound(e, "touch");
-  if (s.arrow == Arrow::AfterSound) colourArrow(e, Color::shown());
+  if (s.sounds) touch->play();
+  if (s.arrow == Arrow::AfterSound) arrow->color = Color::shown();
   offset = item.position() - pointer(e);
-  pressCases(item);
-  if (s.arrow == Arrow::AroundCases || (s.arrow == Arrow::OnlyOnBowl && item.name() == "Bowl"))
-    colourArrow(e, Color::shown());
+  pressed(item);
+  if (s.arrow == Arrow::AroundCases) arrow->color = Color::shown();
   ActionDownEvent.notify();
 }
 
@@ -68,14 +67,42 @@ void DragMechanics::dragMove(GameObject& item) {
 void DragMechanics::dragRelease(GameObject& item) {
   Engine& e = item.engine();
   Style s = style();
-  if (s.sounds) playSound(e, "click");
-  if (s.arrow == Arrow::AfterSound) colourArrow(e, Color::hidden());
+  if (s.sounds) click->play();
+  if (s.arrow == Arrow::AfterSound) arrow->color = Color::hidden();
   e.setCursorVisible(true);
   if (s.goesHome) item.setLocalPosition(Pos);
-  releaseCases(item);
-  if (s.arrow == Arrow::AroundCases || (s.arrow == Arrow::OnlyOnBowl && item.name() == "Bowl"))
-    colourArrow(e, Color::hidden());
+  released(item);
+  if (s.arrow == Arrow::AroundCases) arrow->color = Color::hidden();
   ActionUpEvent.notify();
+}
+
+void DragMechanics::pressed(GameObject& item) {
+  if (lift) {
+    tween::Pause(item);
+    lookup::part<Sprite>(item).order = lift->held;
+  }
+  colour(hint, Color::hidden());
+  if (heldLook) {
+    colour(heldLook, Color::shown());
+    colour(&item, Color::hidden());
+  }
+}
+
+void DragMechanics::released(GameObject& item) {
+  if (lift) {
+    tween::Resume(item);
+    lookup::part<Sprite>(item).order = lift->rest;
+  }
+  colour(hint, Color::shown());
+  if (heldLook) {
+    colour(heldLook, Color::hidden());
+    colour(&item, Color::shown());
+  }
+}
+
+void final_drag::describe(Describe<final_drag>& d) {
+  describeSoundsAndArrow(d);
+  d.field("heldLook", &final_drag::heldLook);
 }
 
 }  // namespace gloop

@@ -1,14 +1,18 @@
 #pragma once
 // Draggable items: a scene script adds one of these to an object when it is
 // ready to be used, a trigger script removes it when the object has arrived.
-// All six share one set of mechanics (DragMechanics); they differ only in
-// their sounds, the hint arrow and the names they react to.
+// All six share one set of mechanics (DragMechanics); they differ in their
+// sounds and the hint arrow. What differs between the items of one kind (a
+// dropper that stops pulsing, a second hint, a held look, the shaping) is set
+// on the drag by whoever adds it, or by the scene file: never read off a name.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/parts.h"
 #include "platform/script.h"
 
 namespace gloop {
@@ -45,12 +49,22 @@ class DragMechanics {
   DragNotification ActionMoveEvent;
   DragNotification ActionUpEvent;
 
+  // While held, the item's own tweens pause (the colour dropper's pulse) and it
+  // draws at `held`; let go, they resume and it draws at `rest`.
+  struct Lift {
+    int held = 0, rest = 0;
+  };
+  std::optional<Lift> lift;
+  // A second hint that hides while the item is held (the freezer's arrow at the bowl).
+  Sprite* hint = nullptr;
+  // A look shown in place of the item's own while it is held (a decoration).
+  GameObject* heldLook = nullptr;
+
  protected:
   enum class Arrow {
     Never,        // never touches `Arrow`
-    AroundCases,  // shown after the press cases, hidden after the release cases
+    AroundCases,  // shown after the press steps, hidden after the release steps
     AfterSound,   // shown right after the press sound, hidden right after the release sound
-    OnlyOnBowl,   // as AroundCases, but only for an item named "Bowl"
   };
   struct Style {
     bool sounds = true;  // `touch` at press, `click` at release
@@ -59,22 +73,26 @@ class DragMechanics {
   };
 
   virtual Style style() const = 0;
-  // The variant's name cases.
-  virtual void pressCases(GameObject& /*item*/) {}
-  virtual void releaseCases(GameObject& /*item*/) {}
   // After the item has moved in a drag step, before ActionMoveEvent.
   virtual void moved(GameObject& /*item*/) {}
 
-  // What a variant with sounds and the hint arrow reaches, for its describe.
+  // The sounds and the hint arrow, for a variant with them: its describe registers them.
+  Ref<AudioSource> touch{"touch"};
+  Ref<AudioSource> click{"click"};
+  Ref<Sprite> arrow{"Arrow"};
   template <class T>
   static void describeSoundsAndArrow(Describe<T>& d) {
-    d.reaches({"touch", "click", "Arrow"});
+    d.ref(&T::touch).ref(&T::click).ref(&T::arrow);
   }
 
   void dragStart(GameObject& item);
   void dragPress(GameObject& item);
   void dragMove(GameObject& item);
   void dragRelease(GameObject& item);
+
+ private:
+  void pressed(GameObject& item);
+  void released(GameObject& item);
 };
 
 // Binds the shared mechanics to the engine's steps for script class T.
@@ -87,31 +105,28 @@ class DragItem : public ScriptOf<T>, public DragMechanics {
   void onRelease() override { dragRelease(this->gameObject()); }
 };
 
-// Clear glue and detergent scenes. Reacts to "Colorpicker".
+// Clear glue and detergent scenes.
 class clear_drag : public DragItem<clear_drag> {
  public:
   static constexpr std::string_view kType = "clear_drag";
-  static void describe(Describe<clear_drag>& d);
+  static void describe(Describe<clear_drag>& d) { describeSoundsAndArrow(d); }
 
  protected:
   Style style() const override { return {}; }
-  void pressCases(GameObject& item) override;
-  void releaseCases(GameObject& item) override;
 };
 
-// Floor slime, coconut and freezer scenes. Reacts to "Colorpicker", then "Bowl".
+// Floor slime, coconut and freezer scenes.
 class floor_drag : public DragItem<floor_drag> {
  public:
   static constexpr std::string_view kType = "floor_drag";
-  static void describe(Describe<floor_drag>& d);
+  static void describe(Describe<floor_drag>& d) { describeSoundsAndArrow(d); }
 
  protected:
   Style style() const override { return {}; }
-  void pressCases(GameObject& item) override;
-  void releaseCases(GameObject& item) override;
 };
 
-// Mixing bowls and the final scene's decorations "item1" to "item5".
+// Mixing bowls and the final scene's decorations (their held look, "heldLook",
+// comes from the scene file).
 class final_drag : public DragItem<final_drag> {
  public:
   static constexpr std::string_view kType = "final_drag";
@@ -119,22 +134,26 @@ class final_drag : public DragItem<final_drag> {
 
  protected:
   Style style() const override { return {true, Arrow::AfterSound, true}; }
-  void pressCases(GameObject& item) override;
-  void releaseCases(GameObject& item) override;
 };
 
-// The moulding scene's bowl and shaping tool. Rubbing "Scaler" over the mould
-// grows the shaped slime of the mould in play; at full size the manager on
-// `Moulding` is told by name ("sendingaway").
+// The moulding scene's bowl and shaping tool. With `shaping`, rubbing the item
+// over the mould grows `shaping->slime`; at full size the drag ends and
+// `shaping->done` is called (the scene that added it says what comes next).
 class moulding_drag : public DragItem<moulding_drag> {
  public:
   static constexpr std::string_view kType = "moulding_drag";
-  static void describe(Describe<moulding_drag>& d);
+  static void describe(Describe<moulding_drag>& d) { describeSoundsAndArrow(d); }
 
-  double alpha = 0;  // shaping progress
+  struct Shaping {
+    GameObject* slime = nullptr;
+    std::function<void()> done;
+  };
+  std::optional<Shaping> shaping;
+  bool showsArrow = false;  // the hint arrow shows while it is held
+  double alpha = 0;         // shaping progress
 
  protected:
-  Style style() const override { return {true, Arrow::OnlyOnBowl, true}; }
+  Style style() const override { return {true, showsArrow ? Arrow::AroundCases : Arrow::Never, true}; }
   void moved(GameObject& item) override;
 };
 

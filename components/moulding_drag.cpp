@@ -1,15 +1,12 @@
-// The shaping step: each drag frame of the scaler inside the mould's zone adds
-// 0.005 to alpha; the 200th such frame finishes the mould.
+// The shaping step: each drag frame of the shaping tool inside the mould's zone
+// adds 0.005 to alpha; the 200th such frame finishes the mould.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "components/drag.h"
-#include "components/game_manager.h"
-#include "platform/engine.h"
 #include "platform/parts.h"
-#include "platform/scene_lookup.h"
 #include "platform/tween/tween.h"
 
 namespace gloop {
@@ -34,30 +31,21 @@ std::string exact(double v) {
 
 }  // namespace
 
-// What it needs of the moulding scene (the shaped slimes, the manager) the
-// scripts that add it declare; it is also tried in scenes of its own.
-void moulding_drag::describe(Describe<moulding_drag>& d) { describeSoundsAndArrow(d); }
-
 void moulding_drag::moved(GameObject& item) {
-  if (item.name() != "Scaler") return;
+  if (!shaping) return;
   Vec3 p = item.position();
   if (!(p.x > -0.76 && p.x < 1.6 && p.y > -2.84 && p.y < -1.08)) return;
-  Engine& e = item.engine();
   alpha += 0.005;
   log("alpha " + exact(alpha));
   if (alpha <= 1) {
-    int n = GameManager::of(*this).slimcount;
-    tween::ScaleTo(lookup::object(e, lookup::twice(n)), {.x = alpha, .y = alpha, .ease = Ease::Linear});
+    if (shaping->slime) tween::ScaleTo(*shaping->slime, {.x = alpha, .y = alpha, .ease = Ease::Linear});
     return;
   }
+  std::function<void()> done = shaping->done;  // this drag is gone by the time it runs
   item.remove(this);
   item.setLocalPosition({0.36, -1.84, 0});
-  lookup::part<Sprite>(lookup::object(e, "Arrow")).hide();
-  // Optional: shaping tried without the moulding scene's manager says so and plays on.
-  GameObject* manager = lookup::optional(e, "Moulding");
-  Script* script = manager ? dynamic_cast<Script*>(manager->getByType("moulding")) : nullptr;
-  if (!script || !script->call("sendingaway"))
-    log("moulding_drag: no \"moulding\" script on \"Moulding\" to finish the mould");
+  arrow->hide();
+  if (done) done();
 }
 
 }  // namespace gloop

@@ -10,6 +10,7 @@
 #include "platform/scene_builder.h"
 #include "platform/scene_library.h"
 #include "platform/scene_names.h"
+#include "platform/script.h"
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween.h"
 #include "platform/tween_hooks.h"
@@ -178,6 +179,10 @@ void Engine::applyPendingLoad() {
 
 GameObject* Engine::find(std::string_view name) const {
   events_.onLookup(name, false);
+  return findQuietly(name);
+}
+
+GameObject* Engine::findQuietly(std::string_view name) const {
   for (auto& o : sceneObjects_)
     if (!o->destroyed() && o->name() == name) return o.get();
   for (auto& o : persistentObjects_)
@@ -281,6 +286,22 @@ void Engine::schedule(Component& owner, double seconds, std::function<void()> fn
 
 void Engine::componentAdded(Component& c) {
   if (!c.gameObject().adopted()) return;
+  // A script added at run time finds what its refs name now; its adder's scene
+  // was checked for them at load (Describe::adds).
+  auto* s = dynamic_cast<Script*>(&c);
+  if (s && !s->classInfo().refs.empty()) {
+    for (RefBase* ref : s->refs()) {
+      GameObject* o = findQuietly(ref->name());
+      std::string lacking = o ? ref->lacking(*o) : "";
+      if ((!o && !ref->optional()) || !lacking.empty()) {
+        fault(std::string(s->typeName()) + " added to \"" + c.gameObject().name() + "\": " +
+              (o ? "object \"" + ref->name() + "\" has no " + lacking : "no object \"" + ref->name() + "\""));
+        c.gameObject().remove(&c);
+        return;
+      }
+      ref->resolve(o);
+    }
+  }
   if (c.live()) {
     c.started_ = true;
     runStep([&] { c.start(); });

@@ -84,6 +84,8 @@ class Engine {
 
   // Objects: the current scene's first, then the persistent ones, by exact name.
   GameObject* find(std::string_view name) const;
+  // The same, heard by no listener: what a scene's refs resolve through (ref.h).
+  GameObject* findQuietly(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> objects() const;  // all live objects, in scene order
   // The same into `out`, reusing its memory (what a frame uses, so it allocates nothing).

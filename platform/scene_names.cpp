@@ -19,10 +19,12 @@ class Names {
  public:
   Names(const Engine& e, const BuiltScene& s) : engine_(e), scene_(s) {}
 
-  const GameObject* object(const std::string& name) const {
+  // As Engine::find will find it once the scene is in: the scene's first (but
+  // not a second copy of a kept object, which removes itself), then the kept ones.
+  GameObject* object(const std::string& name) const {
     for (const auto& o : scene_.objects)
-      if (o->name() == name) return o.get();
-    return engine_.find(name);
+      if (o->name() == name && !duplicate(*o)) return o.get();
+    return engine_.findQuietly(name);
   }
   bool tag(const std::string& tag) const {
     return std::any_of(scene_.objects.begin(), scene_.objects.end(),
@@ -31,6 +33,12 @@ class Names {
   }
 
  private:
+  bool duplicate(const GameObject& o) const {
+    for (const GameObject* p = &o; p; p = p->parent())
+      for (const auto& [keeper, kind] : scene_.keepers)
+        if (keeper == p && engine_.keeper(kind)) return true;
+    return false;
+  }
   const Engine& engine_;
   const BuiltScene& scene_;
 };
@@ -56,8 +64,16 @@ void checkNames(const Engine& engine, const BuiltScene& scene, std::string_view 
         if (!names.object(name)) fail("reaches an object \"" + name + "\" that the scene does not have");
       for (const auto& tag : r.tags)
         if (!names.tag(tag)) fail("reaches the tag \"" + tag + "\" that no object of the scene has");
-      for (const auto& m : r.ownMethods)
-        if (!s->hasMethod(m)) fail("calls \"" + m + "\" later, which is not one of its methods");
+      for (RefBase* ref : s->refs()) {
+        GameObject* target = names.object(ref->name());
+        if (!target && !ref->optional())
+          fail("reaches an object \"" + ref->name() + "\" that the scene does not have");
+        if (target) {
+          std::string lacking = ref->lacking(*target);
+          if (!lacking.empty()) fail("needs \"" + ref->name() + "\" to have a " + lacking);
+        }
+        ref->resolve(target);
+      }
       for (const auto& w : r.with) {
         auto key = std::find_if(w.keys.begin(), w.keys.end(), [&](const auto& k) { return names.object(k); });
         if (key == w.keys.end()) continue;

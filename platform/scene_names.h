@@ -1,8 +1,9 @@
 #pragma once
-// What the scripts of a freshly built scene reach by name (their declared
-// `Reaches`) is checked against that scene and the objects kept from earlier
-// ones, so a misspelt object, tag, delayed call or tween completion fails the
-// load naming the file, the object and the name, before any child taps anything.
+// What the scripts of a freshly built scene reach by name (their refs and their
+// declared `Reaches`) is checked against that scene and the objects kept from
+// earlier ones, and their refs are pointed at what they name, so a misspelt
+// object, part or tag fails the load naming the file, the object and the name,
+// before any child taps anything.
 #include <string_view>
 
 namespace gloop {

@@ -16,10 +16,22 @@ bool Script::call(std::string_view name, std::optional<int> arg) {
 
 GameObject* Script::find(std::string_view name) const { return engine().find(name); }
 
-void Script::invoke(std::string_view method, double seconds) {
-  std::string name(method);
-  engine().schedule(
-      *this, seconds, [this, name] { call(name); }, false);
+std::vector<RefBase*> Script::refs() {
+  std::vector<RefBase*> out;
+  for (const RefMember& m : classInfo().refs) m(*this, out);
+  return out;
+}
+
+std::vector<std::string> refNames(const ClassInfo& ci) {
+  std::vector<std::string> out;
+  if (ci.refs.empty()) return out;
+  std::unique_ptr<Script> sample = ci.make();
+  for (RefBase* r : sample->refs()) out.push_back(r->name());
+  return out;
+}
+
+void Script::delayed(double seconds, std::function<void()> fn) {
+  engine().schedule(*this, seconds, std::move(fn), false);
 }
 
 void Script::after(double seconds, std::function<void()> fn) {

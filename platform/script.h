@@ -16,6 +16,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ref.h"
 
 namespace gloop {
 
@@ -54,16 +55,19 @@ struct NamesWith {
 struct Reaches {
   std::vector<std::string> objects;
   std::vector<std::string> tags;
-  std::vector<std::string> ownMethods;  // delayed calls and tween completions of its own methods
-  std::vector<NamedCall> calls;         // methods of other objects' scripts
+  std::vector<NamedCall> calls;  // methods of other objects' scripts
   std::vector<NamesWith> with;
   std::vector<NamesWith> on;  // keys: the one object name the script sits on
 };
+
+// Adds the refs (ref.h) one member of a script holds to the list.
+using RefMember = std::function<void(Script&, std::vector<RefBase*>&)>;
 
 struct ClassInfo {
   std::string name;
   std::map<std::string, MethodInfo, std::less<>> methods;
   std::map<std::string, FieldInfo, std::less<>> fields;
+  std::vector<RefMember> refs;
   Reaches reaches;
   bool takesPress = false;
   std::function<std::unique_ptr<Script>()> make;
@@ -78,12 +82,14 @@ class Script : public Component {
   bool hasMethod(std::string_view name) const { return classInfo().methods.count(name) != 0; }
   // Calls a method by name; false when the class has none of that name.
   bool call(std::string_view name, std::optional<int> arg = std::nullopt);
+  // The refs its class registers, in the order they were described.
+  std::vector<RefBase*> refs();
 
  protected:
   // Helpers the scripts use all the time.
   GameObject* find(std::string_view name) const;
-  // A delayed call of one of this script's methods (by name), after `seconds`.
-  void invoke(std::string_view method, double seconds);
+  // Runs `fn` after `seconds` (what ScriptOf::invoke schedules).
+  void delayed(double seconds, std::function<void()> fn);
   // A step of a timed routine: runs `fn` after `seconds`, unless this script is
   // removed or its object deactivated first.
   void after(double seconds, std::function<void()> fn);
@@ -112,9 +118,18 @@ class Describe {
     ci_.reaches.tags.emplace_back(tag);
     return *this;
   }
-  // Own methods called by name later: invoke(), tween completions by name.
-  Describe& invokes(std::initializer_list<std::string_view> methods) {
-    for (auto m : methods) ci_.reaches.ownMethods.emplace_back(m);
+  // A ref member (ref.h), resolved and checked when the scene loads.
+  template <class R, class C>
+  requires std::is_base_of_v<RefBase, R> && std::is_base_of_v<C, T> Describe& ref(R C::*member) {
+    ci_.refs.push_back(
+        [member](Script& s, std::vector<RefBase*>& out) { out.push_back(&(static_cast<T&>(s).*member)); });
+    return *this;
+  }
+  template <class... P, class C>
+  requires std::is_base_of_v<C, T> Describe& ref(RefList<P...> C::*member) {
+    ci_.refs.push_back([member](Script& s, std::vector<RefBase*>& out) {
+      for (auto& r : (static_cast<T&>(s).*member).all()) out.push_back(&r);
+    });
     return *this;
   }
   // A method called by name on an object's scripts (a tween completion on another object).
@@ -152,14 +167,18 @@ class Describe {
   Describe& adds() {
     const Reaches& r = C::info().reaches;
     auto& mine = ci_.reaches;
+    // Its refs, read from one made for the purpose: the names are its members'.
+    std::unique_ptr<Script> sample = C::info().make();
+    for (RefBase* ref : sample->refs())
+      if (!ref->optional()) mine.objects.push_back(ref->name());
     mine.objects.insert(mine.objects.end(), r.objects.begin(), r.objects.end());
     mine.tags.insert(mine.tags.end(), r.tags.begin(), r.tags.end());
     mine.calls.insert(mine.calls.end(), r.calls.begin(), r.calls.end());
     mine.with.insert(mine.with.end(), r.with.begin(), r.with.end());
     return *this;
   }
-  template <class F>
-  Describe& field(const std::string& name, F T::*member) {
+  template <class F, class C>
+  requires std::is_base_of_v<C, T> Describe& field(const std::string& name, F C::*member) {
     ci_.fields[name] = {kindOf<F>(), [member](Script& s, const FieldValue& v) {
                           static_cast<T&>(s).*member = static_cast<F>(std::get<Stored<F>>(v));
                         }};
@@ -198,6 +217,10 @@ template <class T>
 class ScriptOf : public Script {
  public:
   const ClassInfo& classInfo() const override { return info(); }
+  // A delayed call of one of this script's methods, after `seconds`.
+  void invoke(void (T::*method)(), double seconds) {
+    delayed(seconds, [this, method] { (static_cast<T*>(this)->*method)(); });
+  }
   static const ClassInfo& info() {
     static const ClassInfo ci = [] {
       ClassInfo c;
@@ -213,6 +236,9 @@ class ScriptOf : public Script {
     return ci;
   }
 };
+
+// The names the refs of class `ci` hold (one is made to read them), in order.
+std::vector<std::string> refNames(const ClassInfo& ci);
 
 // Script classes by name, for scene files. A class is described (T::info())
 // when a scene first names it: the first scene uses few of them, and describing

@@ -21,7 +21,6 @@ void mixing::describe(Describe<mixing>& d) {
       .method("aajanext", &mixing::aajanext)
       .method("nextbtn", &mixing::nextbtn)
       .reaches({"pt2", "letsplay", "beater", "beaterani", "beatersound", "Arrow", "floorani", "Next"})
-      .invokes({"awaybeater"})
       .adds<final_drag>();
   // Each bowl's stream "nn" and colour layer "bn". The bowls themselves ("Bowl" + n)
   // are left to the run: a scene without one says so, naming it, when its turn comes.
@@ -75,7 +74,7 @@ void mixing::BeaterBtn() {
   part<Animator>(*this, "beaterani").play();
   part<Animator>(*this, "floorani").play();
   for (const char* layer : {"b4", "b1", "b2", "b3"}) hide(*this, layer);
-  invoke("awaybeater", 4);
+  invoke(&mixing::awaybeater, 4);
 }
 
 void mixing::awaybeater() {

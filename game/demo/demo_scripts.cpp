@@ -41,8 +41,7 @@ void DemoChain::describe(Describe<DemoChain>& d) {
       .method("begin", &DemoChain::begin)
       .method("slid", &DemoChain::slid)
       .method("spun", &DemoChain::spun)
-      .method("leave", &DemoChain::leave)
-      .invokes({"leave"});
+      .method("leave", &DemoChain::leave);
 }
 
 void DemoChain::begin() {
@@ -57,7 +56,7 @@ void DemoChain::slid() {
 
 void DemoChain::spun() {
   log("spun");
-  invoke("leave", 1);
+  invoke(&DemoChain::leave, 1);
 }
 
 void DemoChain::leave() {

@@ -10,8 +10,8 @@ void clearglue::describe(Describe<clearglue>& d) {
   d.method("FreshnerBtn", &clearglue::FreshnerBtn)
       .method("AwayShampo", &clearglue::AwayShampo)
       .method("next_item", &clearglue::next_item)
-      .reaches({"spray", "spraysound", "Arrow", "Arrow1", "AirFreshner", "BowlSpray", "Color", "Colorpicker"})
-      .invokes({"AwayShampo"});
+      .reaches(
+          {"spray", "spraysound", "Arrow", "Arrow1", "AirFreshner", "BowlSpray", "Color", "Colorpicker"});
 }
 
 void clearglue::FreshnerBtn() {
@@ -22,7 +22,7 @@ void clearglue::FreshnerBtn() {
   setButton(*this, "AirFreshner", false);
   GameObject& layer = need(*this, "BowlSpray");
   tween::ScaleTo(layer, {.x = 1, .y = 1, .time = 3, .ease = Ease::Linear});
-  invoke("AwayShampo", 2);
+  invoke(&clearglue::AwayShampo, 2);
 }
 
 void clearglue::AwayShampo() { sendItemAway(); }

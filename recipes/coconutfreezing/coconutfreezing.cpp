@@ -54,7 +54,8 @@ void coconutfreezing::doorBtn() {
   if (!GameManager::of(*this).freezerbtn) {
     show(*this, "Arrow1");
     tween::MoveTo(door, {.x = -0.41, .y = 0.8622863, .time = 1, .ease = Ease::Linear, .space = Space::Local});
-    object(*this, "Bowl").add<floor_drag>();
+    // While the bowl is held, the arrow that points at it hides.
+    object(*this, "Bowl").add<floor_drag>()->hint = &part<Sprite>(*this, "Arrow1");
     return;
   }
 

@@ -1,6 +1,5 @@
 #include "recipes/coconutslim/coconut.h"
 
-#include "components/effects.h"
 #include "platform/tween/tween.h"
 
 namespace gloop {
@@ -12,8 +11,7 @@ void coconut::describe(Describe<coconut>& d) {
       .method("AwayShampo", &coconut::AwayShampo)
       .method("next_item", &coconut::next_item)
       .reaches(
-          {"watersound", "Arrow", "Shampo", "BowlShampo", "shampoani", "ShampoOpen", "pt1", "Colorpicker"})
-      .invokes({"AwayShampo"});
+          {"watersound", "Arrow", "Shampo", "BowlShampo", "shampoani", "ShampoOpen", "pt1", "Colorpicker"});
 }
 
 void coconut::ShampooBtn() {
@@ -26,7 +24,7 @@ void coconut::ShampooBtn() {
   show(*this, "shampoani");
   hide(*this, "Shampo");
   show(*this, "ShampoOpen");
-  invoke("AwayShampo", 4);
+  invoke(&coconut::AwayShampo, 4);
 }
 
 void coconut::AwayShampo() {
@@ -42,9 +40,7 @@ void coconut::next_item() {
   if (name1 != "Shampo") return;
   // The dropper is already on the table: no entry slide, it just starts to pulse.
   playParticles(*this, "pt1");
-  GameObject& picker = need(*this, "Colorpicker");
-  picker.add<ScaleBtnEffect>();
-  addDrag(picker, DragKind::Floor);
+  addDropperDrag(need(*this, "Colorpicker"), DragKind::Floor);
 }
 
 }  // namespace gloop

@@ -17,8 +17,7 @@ void detergentslim::describe(Describe<detergentslim>& d) {
       .method("Beater_drag", &detergentslim::Beater_drag)
       .method("showRateUs", &detergentslim::showRateUs)
       .reaches({"watersound", "pt1", "Arrow1", "Arrow", "Bowlslain", "FreshnerAni", "DetergentAni", "Next",
-                "Detergent"})
-      .invokes({"AwayShampo"});
+                "Detergent"});
 }
 
 void detergentslim::pour(std::string_view bottle, std::string_view open, std::string_view stream, double fill,
@@ -34,7 +33,7 @@ void detergentslim::pour(std::string_view bottle, std::string_view open, std::st
   show(*this, open);
   GameObject& layer = need(*this, "Bowlslain");
   tween::ScaleTo(layer, {.x = fill, .y = fill, .time = 2, .delay = 0.5, .ease = Ease::Linear});
-  invoke("AwayShampo", away);
+  invoke(&detergentslim::AwayShampo, away);
 }
 
 void detergentslim::FreshnerBtn() { pour("AirFreshner", "AirFreshneropen", "FreshnerAni", 0.5, 2.5); }

@@ -9,14 +9,13 @@ using namespace recipe;
 void floorslim::describe(Describe<floorslim>& d) {
   d.method("StopAnimation", &floorslim::StopAnimation)
       .method("next_item", &floorslim::next_item)
-      .reaches({"Arrow", "watersound", "pt1", "water", "Spoon"})
-      .invokes({"StopAnimation"});
+      .reaches({"Arrow", "watersound", "pt1", "water", "Spoon"});
 }
 
 void floorslim::seedhibottel(const std::string& name) {
   GameObject& bottle = need(*this, name);
   tween::RotateTo(bottle, {.z = 0, .time = 1.5, .delay = 2.5, .ease = Ease::Linear});
-  invoke("StopAnimation", 2.3);
+  invoke(&floorslim::StopAnimation, 2.3);
 }
 
 void floorslim::StopAnimation() {

@@ -24,8 +24,7 @@ class RecipeManager : public ScriptOf<T> {
         .method("aajanext", &T::aajanext)
         .method("nextbtn", &T::nextbtn)
         .reaches({"pt2", "letsplay", "Next", "beatersound", "Arrow", "floorani", "beater", "beaterani",
-                  T::table().firstItem})
-        .invokes({"awaybeater"});
+                  T::table().firstItem});
     for (std::string_view layer : T::table().bowlLayers)
       if (!layer.empty()) d.reaches({layer});
     if (T::table().particles == EndParticles::StopPt1) d.reaches({"pt1"});
@@ -51,7 +50,7 @@ class RecipeManager : public ScriptOf<T> {
   void add_drag() { addItemDrag(*this, T::table(), name1); }
   void BeaterBtn() {
     beating(*this, T::table());
-    this->invoke("awaybeater", 4);
+    this->invoke(&T::awaybeater, 4);
   }
   void awaybeater() { finishSlime(*this, T::table(), then(*this, &RecipeManager::aajanext)); }
   void aajanext() {

@@ -41,11 +41,15 @@ void setLocal(const Script& self, std::string_view name, double x, double y) {
   need(self, name).setLocalPosition({x, y, 0});
 }
 
-void addDrag(GameObject& item, DragKind kind) {
-  if (kind == DragKind::Clear)
-    item.add<clear_drag>();
-  else
-    item.add<floor_drag>();
+DragMechanics& addDrag(GameObject& item, DragKind kind) {
+  if (kind == DragKind::Clear) return *item.add<clear_drag>();
+  return *item.add<floor_drag>();
+}
+
+void addDropperDrag(GameObject& picker, DragKind kind) {
+  picker.add<ScaleBtnEffect>();
+  // Held, its pulse stops and it draws above the bowl.
+  addDrag(picker, kind).lift = DragMechanics::Lift{.held = 50, .rest = 11};
 }
 void removeDrag(GameObject& item, DragKind kind) {
   if (kind == DragKind::Clear)
@@ -122,9 +126,7 @@ void entrySlide(const Script& self, const RecipeTable& table, std::string_view i
 void addItemDrag(const Script& self, const RecipeTable& table, std::string_view item) {
   if (table.colorCase && item == "Color") {
     // The child drags the dropper, not the colour bottle.
-    GameObject& picker = need(self, "Colorpicker");
-    picker.add<ScaleBtnEffect>();
-    addDrag(picker, table.drag);
+    addDropperDrag(need(self, "Colorpicker"), table.drag);
     return;
   }
   addDrag(self, item, table.drag);

@@ -11,6 +11,10 @@
 #include "platform/tween/tween.h"
 #include "recipes/skeleton/recipe_table.h"
 
+namespace gloop {
+class DragMechanics;
+}
+
 namespace gloop::recipe {
 
 // A missing object ends the step (see above).
@@ -31,7 +35,9 @@ void stopAnimation(const Script& self, std::string_view name);
 void setLocal(const Script& self, std::string_view name, double x, double y);
 
 // The scene's drag component on an object.
-void addDrag(GameObject& item, DragKind kind);
+DragMechanics& addDrag(GameObject& item, DragKind kind);
+// The colour dropper's: it pulses, and while held it stops and draws above the bowl.
+void addDropperDrag(GameObject& picker, DragKind kind);
 void removeDrag(GameObject& item, DragKind kind);
 void addDrag(const Script& self, std::string_view name, DragKind kind);
 void removeDrag(const Script& self, std::string_view name, DragKind kind);

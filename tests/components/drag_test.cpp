@@ -9,8 +9,9 @@
 namespace gloop::testing {
 namespace {
 
-// Everything the variants look for, plus one item named per case.
-std::string dragScene(const std::string& item) {
+// Everything the variants look for, and the item: its name is the same in every
+// case, as what differs between items is set on the drag, never read off a name.
+std::string dragScene() {
   return R"({"objects": [
     {"name": "touch", "audio": {"clip": "touch"}},
     {"name": "click", "audio": {"clip": "click"}},
@@ -18,20 +19,26 @@ std::string dragScene(const std::string& item) {
     {"name": "Arrow1", "pos": [-3, 0], "sprite": {"image": "a"}},
     {"name": "3", "sprite": {"image": "a", "color": [1, 1, 1, 0]}},
     {"name": "Other", "pos": [-4, 2], "sprite": {"image": "a", "order": 11}},
-    {"name": ")" +
-         item + R"(", "pos": [1, 1, 5], "sprite": {"image": "a", "order": 11}, "collider": {"size": [1, 1]}}
+    {"name": "Item", "pos": [1, 1, 5], "sprite": {"image": "a", "order": 11}, "collider": {"size": [1, 1]}}
   ]})";
 }
 
+// What the adder sets on the drag.
+enum class Setting { None, Lift, Hint, HeldLook, ShowsArrow };
+
 struct DragRig {
-  explicit DragRig(const std::string& variant, const std::string& item) {
-    f.addScene("drag", dragScene(item));
+  DragRig(const std::string& variant, Setting setting) {
+    f.addScene("drag", dragScene());
     f.boot();
     f.frames(1);
-    GameObject& o = f.object(item);
+    GameObject& o = f.object("Item");
     o.attach(f.scripts.find(variant)->make());
     drag = dynamic_cast<DragMechanics*>(o.getByType(variant));
     self = &o;
+    if (setting == Setting::Lift) drag->lift = DragMechanics::Lift{.held = 50, .rest = 11};
+    if (setting == Setting::Hint) drag->hint = f.object("Arrow1").get<Sprite>();
+    if (setting == Setting::HeldLook) drag->heldLook = &f.object("3");
+    if (setting == Setting::ShowsArrow) dynamic_cast<moulding_drag&>(*drag).showsArrow = true;
   }
   Color colour(const std::string& name) { return f.object(name).get<Sprite>()->color; }
   EngineFixture f;
@@ -40,20 +47,23 @@ struct DragRig {
 };
 
 struct VariantCase {
-  std::string variant, item;
-  bool sounds;        // touch at press, click at release
-  bool arrow;         // Arrow shown while held, hidden after
-  bool goesHome;      // back at its start place when let go elsewhere
-  bool colorpicker;   // pulse paused and order 50 while held
-  bool arrow1Hidden;  // freezer's second arrow hidden while held
-  bool altLook;       // "3" shown and item3 hidden while held
+  std::string variant;
+  Setting setting;
+  bool sounds;    // touch at press, click at release
+  bool arrow;     // Arrow shown while held, hidden after
+  bool goesHome;  // back at its start place when let go elsewhere
 };
+
+std::string caseName(const VariantCase& c) {
+  static const char* const kSettings[] = {"Plain", "Lift", "Hint", "HeldLook", "ShowsArrow"};
+  return c.variant + "_" + kSettings[static_cast<int>(c.setting)];
+}
 
 class DragVariants : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(DragVariants, PressAndReleaseFollowTheVariant) {
   const VariantCase& c = GetParam();
-  DragRig r(c.variant, c.item);
+  DragRig r(c.variant, c.setting);
   ASSERT_NE(r.drag, nullptr);
   // Something for the colour dropper's pulse to pause.
   tween::ScaleTo(*r.self, {{"x", 1.1}, {"time", 0.5}, {"looptype", "pingPong"}});
@@ -62,13 +72,12 @@ TEST_P(DragVariants, PressAndReleaseFollowTheVariant) {
   r.f.press({1.3, 1.2});
   EXPECT_EQ(r.f.recorder.has("sound touch on"), c.sounds);
   EXPECT_EQ(r.colour("Arrow"), c.arrow ? Color::shown() : Color::hidden());
-  EXPECT_EQ(r.self->get<Sprite>()->order, c.colorpicker ? 50 : 11);
-  EXPECT_EQ(r.f.engine->tweens().paused(*r.self), c.colorpicker);
-  EXPECT_EQ(r.colour("Arrow1"), c.arrow1Hidden ? Color::hidden() : Color::shown());
-  if (c.altLook) {
-    EXPECT_EQ(r.colour("3"), Color::shown());
-    EXPECT_EQ(r.colour("item3"), Color::hidden());
-  }
+  EXPECT_EQ(r.self->get<Sprite>()->order, c.setting == Setting::Lift ? 50 : 11);
+  EXPECT_EQ(r.f.engine->tweens().paused(*r.self), c.setting == Setting::Lift);
+  EXPECT_EQ(r.colour("Arrow1"), c.setting == Setting::Hint ? Color::hidden() : Color::shown());
+  bool look = c.setting == Setting::HeldLook;
+  EXPECT_EQ(r.colour("3"), look ? Color::shown() : Color::hidden());
+  EXPECT_EQ(r.colour("Item"), look ? Color::hidden() : Color::shown());
 
   r.f.moveTo({-2.7, -1.8});  // far from home
   expectNear(r.self->position(), {-3, -2, 0});
@@ -79,29 +88,42 @@ TEST_P(DragVariants, PressAndReleaseFollowTheVariant) {
   EXPECT_EQ(r.self->get<Sprite>()->order, 11);
   EXPECT_FALSE(r.f.engine->tweens().paused(*r.self));
   EXPECT_EQ(r.colour("Arrow1"), Color::shown());
-  if (c.altLook) {
-    EXPECT_EQ(r.colour("3"), Color::hidden());
-    EXPECT_EQ(r.colour("item3"), Color::shown());
-  }
+  EXPECT_EQ(r.colour("3"), Color::hidden());
+  EXPECT_EQ(r.colour("Item"), Color::shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DragVariants,
-    ::testing::Values(VariantCase{"clear_drag", "Colorpicker", true, true, true, true, false, false},
-                      VariantCase{"clear_drag", "Bowl", true, true, true, false, false, false},
-                      VariantCase{"floor_drag", "Colorpicker", true, true, true, true, false, false},
-                      VariantCase{"floor_drag", "Bowl", true, true, true, false, true, false},
-                      VariantCase{"final_drag", "item3", true, true, true, false, false, true},
-                      VariantCase{"final_drag", "Colorpicker", true, true, true, false, false, false},
-                      VariantCase{"moulding_drag", "Bowl", true, true, true, false, false, false},
-                      VariantCase{"moulding_drag", "Scaler", true, false, true, false, false, false},
-                      VariantCase{"DragMixIngredients", "Colorpicker", false, false, false, false, false,
-                                  false},
-                      VariantCase{"Drag", "Bowl", false, false, false, false, false, false}),
-    [](const auto& test) { return test.param.variant + "_" + test.param.item; });
+    ::testing::Values(VariantCase{"clear_drag", Setting::Lift, true, true, true},
+                      VariantCase{"clear_drag", Setting::None, true, true, true},
+                      VariantCase{"floor_drag", Setting::Lift, true, true, true},
+                      VariantCase{"floor_drag", Setting::Hint, true, true, true},
+                      VariantCase{"final_drag", Setting::HeldLook, true, true, true},
+                      VariantCase{"final_drag", Setting::None, true, true, true},
+                      VariantCase{"moulding_drag", Setting::ShowsArrow, true, true, true},
+                      VariantCase{"moulding_drag", Setting::None, true, false, true},
+                      VariantCase{"DragMixIngredients", Setting::None, false, false, false},
+                      VariantCase{"Drag", Setting::None, false, false, false}),
+    [](const auto& p) { return caseName(p.param); });
+
+// The held look comes from the scene file, as an object field of the drag.
+TEST(DragVariants, AHeldLookIsReadFromTheSceneFile) {
+  EngineFixture f;
+  f.addScene("deco", R"({"objects": [
+    {"name": "touch", "audio": {"clip": "touch"}}, {"name": "click", "audio": {"clip": "click"}},
+    {"name": "Arrow", "sprite": {"image": "a"}},
+    {"name": "Star", "sprite": {"image": "a"}, "collider": {"size": [1, 1]},
+     "scripts": [{"type": "final_drag", "heldLook": "Sparkle"}],
+     "children": [{"name": "Sparkle", "sprite": {"image": "a", "color": [1, 1, 1, 0]}}]}]})");
+  f.boot();
+  f.frames(1);
+  f.press({0, 0});
+  EXPECT_EQ(f.object("Sparkle").get<Sprite>()->color, Color::shown());
+  EXPECT_EQ(f.object("Star").get<Sprite>()->color, Color::hidden());
+}
 
 TEST(DragMechanics, KeepsTheGripAndLiesInPlaneZero) {
-  DragRig r("clear_drag", "Beaker");
+  DragRig r("clear_drag", Setting::None);
   r.f.press({1.3, 0.8});  // off-centre: grip (0.3, -0.2) from the item's centre
   expectNear(r.drag->offset, {-0.3, 0.2, 5});
   for (Vec2 p : {Vec2{0, 0}, Vec2{2.5, -1.5}}) {
@@ -111,7 +133,7 @@ TEST(DragMechanics, KeepsTheGripAndLiesInPlaneZero) {
 }
 
 TEST(DragMechanics, PosIsTakenOnceAtStart) {
-  DragRig r("floor_drag", "Spoon");
+  DragRig r("floor_drag", Setting::None);
   expectNear(r.drag->Pos, {1, 1, 5});
   r.f.press({1, 1});
   r.f.moveTo({0, 0});
@@ -123,7 +145,7 @@ TEST(DragMechanics, PosIsTakenOnceAtStart) {
 }
 
 TEST(DragMechanics, RemovedWhileHeldStaysWhereItIs) {
-  DragRig r("clear_drag", "GlueBottel");
+  DragRig r("clear_drag", Setting::None);
   r.f.press({1, 1});
   r.f.moveTo({-1, -1});
   r.self->remove<clear_drag>();
@@ -135,7 +157,7 @@ TEST(DragMechanics, RemovedWhileHeldStaysWhereItIs) {
 }
 
 TEST(DragMechanics, NotifiesSubscribersInOrderAndForgetsUnsubscribed) {
-  DragRig r("Drag", "Thing");
+  DragRig r("Drag", Setting::None);
   std::vector<std::string> heard;
   r.drag->ActionDownEvent.subscribe([&] { heard.push_back("down"); });
   auto first = r.drag->ActionMoveEvent.subscribe([&] { heard.push_back("move1"); });

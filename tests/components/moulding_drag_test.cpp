@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "components/drag.h"
-#include "components/game_manager.h"
 #include "tests/support/engine_fixture.h"
 
 namespace gloop::testing {
 namespace {
 
-// The moulding scene's shaping: the scaler held inside the mould's zone.
+// The moulding scene's shaping: the scaler held inside the mould's zone. A drag
+// without `shaping` (the bowl's) shapes nothing: DragVariants.
 class Shaping : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -20,12 +20,13 @@ class Shaping : public ::testing::Test {
     ]})");
     f.boot();
     f.frames(1);
-    GameManager::of(*f.engine).slimcount = 1;
     drag = f.object("Scaler").add<moulding_drag>();
+    drag->shaping = moulding_drag::Shaping{&f.object("11"), [this] { ++finished; }};
     f.press({3, 2});
   }
   EngineFixture f;
   moulding_drag* drag = nullptr;
+  int finished = 0;
 };
 
 TEST_F(Shaping, OnlyFramesInsideTheZoneCount) {
@@ -49,9 +50,10 @@ TEST_F(Shaping, TheTwoHundredthCountedFrameFinishesTheMould) {
   EXPECT_EQ(f.object("Scaler").get<moulding_drag>(), nullptr);
   expectNear(f.object("Scaler").localPosition(), {0.36, -1.84, 0});
   EXPECT_EQ(f.object("Arrow").get<Sprite>()->color, Color::hidden());
-  // No manager in this scene: said so, and nothing else breaks.
-  EXPECT_TRUE(
-      f.recorder.has("log moulding_drag: no \"moulding\" script on \"Moulding\" to finish the mould"));
+  // What comes next is the adder's: called once, when the drag is gone.
+  EXPECT_EQ(finished, 1);
+  f.frames(30);
+  EXPECT_EQ(finished, 1);
   f.seconds(1.2);
   EXPECT_NEAR(f.object("11").localScale().x, 0.995, 1e-6);
 }

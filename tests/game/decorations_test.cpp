@@ -252,6 +252,7 @@ class Decorations : public ::testing::Test {
     // What each script class declares it reaches by name.
     for (const auto& [type, ci] : session_->engine().scripts().all()) {
       for (const std::string& o : ci->reaches.objects) reached_->names.insert(o);
+      for (const std::string& o : refNames(*ci)) reached_->names.insert(o);
       for (const NamedCall& c : ci->reaches.calls) reached_->names.insert(c.object);
       for (const std::string& tag : ci->reaches.tags) reached_->tags.insert(tag);
     }
@@ -283,7 +284,7 @@ TEST_F(Decorations, TheLookupsOfThePlayedScenariosAreHeard) {
   EXPECT_GT(played_, 20);
   // Names built from counters while the mixing and moulding scenes play, and a
   // child found under its parent.
-  for (const char* name : {"Bowl1", "Bowl4", "44", "5", "55", "Black", "lock", "GlueBottel"})
+  for (const char* name : {"Bowl1", "Bowl4", "44", "5", "Black", "lock", "GlueBottel"})
     EXPECT_TRUE(runtimeNames_->count(name)) << name;
   EXPECT_TRUE(reached_->tags.count("floorspoon"));
   // Tapped by the scenarios, never looked up by a script.

@@ -70,10 +70,8 @@ TEST(NamesAtLoad, AMisspeltNameInAShippedSceneFailsItsLoad) {
       {"the other sound, in a recipe with the other drag", "clearglue", "click",
        "clearglue.json: object \"ClearGlue\": clearglue reaches an object \"click\" that the scene does not "
        "have"},
-      {"a decoration's look, by the spot it sits on", "finalscene", "3",
-       "finalscene.json: object \"03\": Placing reaches an object \"3\" that the scene does not have (it "
-       "sits on "
-       "\"03\")"},
+      {"a decoration's held look, named in the scene file for its drag", "finalscene", "3",
+       "finalscene.json: object \"item3\": refers to an object \"3\" that the scene does not have"},
       {"a spot's praise", "finalscene", "goodwork",
        "finalscene.json: object \"04\": Placing reaches an object \"goodwork\" that the scene does not have "
        "(it "

@@ -18,8 +18,8 @@ class Seeker : public ScriptOf<Seeker> {
   }
   void start() override {
     if (at == "delayed") {
-      invoke("later", 0.1);
-      invoke("later", 0.2);
+      invoke(&Seeker::later, 0.1);
+      invoke(&Seeker::later, 0.2);
     }
     if (at == "tween")
       tween::MoveTo(gameObject(), {.x = 1, .time = 0.1, .then = then(*this, &Seeker::later)});

@@ -16,23 +16,30 @@ class Star : public ScriptOf<Star> {
   void spun() { calls().push_back("spun"); }
 };
 
-// Reaches everything the right way: a bottle, a bowl by tag, its own delayed
-// call, a completion on the star, and the kept music.
+// Reaches everything the right way: a bottle and the star through its refs (the
+// star's script by type), a bowl by tag, its own delayed call, a completion on
+// the star, the kept music, and a lid only some scenes have.
 class Pourer : public ScriptOf<Pourer> {
  public:
   static constexpr std::string_view kType = "Pourer";
   static void describe(Describe<Pourer>& d) {
     d.method("stop", &Pourer::stop)
-        .reaches({"Bottle", "Music"})
+        .ref(&Pourer::bottle)
+        .ref(&Pourer::star)
+        .ref(&Pourer::music)
+        .ref(&Pourer::lid)
         .reachesTag("Bowl")
-        .invokes({"stop"})
         .calls("Star", "spun");
   }
-  void start() override { invoke("stop", 0.5); }
+  void start() override { invoke(&Pourer::stop, 0.5); }
   void stop() {
-    calls().push_back("stop");
-    find("Star")->get<Star>()->call("spun");
+    calls().push_back("stop " + bottle->name() + (lid ? " with a lid" : ""));
+    star->spun();
   }
+  Ref<> bottle{"Bottle"};
+  Ref<Star> star{"Star"};
+  Ref<> music{"Music"};
+  OptionalRef<> lid{"Lid"};
 };
 
 // Each with one misspelt name in what it declares.
@@ -41,18 +48,27 @@ class SpinTypo : public ScriptOf<SpinTypo> {
   static constexpr std::string_view kType = "SpinTypo";
   static void describe(Describe<SpinTypo>& d) { d.calls("Star", "spinned"); }
 };
-class DelayTypo : public ScriptOf<DelayTypo> {
+
+// Made draggable at run time: its ref is its adder's to declare.
+class Handle : public ScriptOf<Handle> {
  public:
-  static constexpr std::string_view kType = "DelayTypo";
-  static void describe(Describe<DelayTypo>& d) { d.method("stop", &DelayTypo::stop).invokes({"stpo"}); }
-  void stop() {}
+  static constexpr std::string_view kType = "Handle";
+  static void describe(Describe<Handle>& d) { d.ref(&Handle::grip); }
+  void start() override { calls().push_back("handle on " + grip.object().name()); }
+  Ref<> grip{"Grip"};
+};
+class HandleAdder : public ScriptOf<HandleAdder> {
+ public:
+  static constexpr std::string_view kType = "HandleAdder";
+  static void describe(Describe<HandleAdder>& d) { d.adds<Handle>(); }
+  void start() override { gameObject().add<Handle>(); }
 };
 
 void registerAll(ScriptRegistry& r) {
   r.add<Star>();
   r.add<Pourer>();
   r.add<SpinTypo>();
-  r.add<DelayTypo>();
+  r.add<HandleAdder>();
 }
 
 constexpr const char* kKept = R"({"objects": [{"name": "Music", "keep": "Music"}]})";
@@ -69,7 +85,51 @@ TEST(SceneNames, WhatIsDeclaredAndPresentLoadsAndRuns) {
   f.boot();
   ASSERT_FALSE(f.engine->failed()) << f.engine->failure();
   f.seconds(1);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"stop", "spun"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"stop Bottle", "spun"}));
+}
+
+// A ref points at the scene's own object before a kept one of the same name, and
+// an optional one that the scene has is filled.
+TEST(SceneNames, RefsFindWhatFindWouldFind) {
+  EngineFixture f;
+  registerAll(f.scripts);
+  f.addScene(std::string(kProcessScene),
+             R"({"objects": [{"name": "Music", "keep": "Music"}, {"name": "Bottle", "keep": "Old"}]})");
+  f.addScene("pour", R"({"objects": [
+    {"name": "Pourer", "scripts": [{"type": "Pourer"}]}, {"name": "Bottle", "tag": "Mine"},
+    {"name": "Dish", "tag": "Bowl"}, {"name": "Lid"},
+    {"name": "Star", "scripts": [{"type": "Star"}]}]})");
+  calls().clear();
+  f.boot();
+  ASSERT_FALSE(f.engine->failed()) << f.engine->failure();
+  const Pourer& p = *f.object("Pourer").get<Pourer>();
+  EXPECT_EQ(p.bottle.object().tag(), "Mine");
+  EXPECT_EQ(&p.music.object(), f.engine->keeper("Music"));
+  f.seconds(1);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"stop Bottle with a lid", "spun"}));
+}
+
+// A script added at run time gets its refs then; what it names is checked with
+// its adder's scene.
+TEST(SceneNames, AnAddedScriptsRefsAreItsAddersToDeclare) {
+  for (bool withGrip : {true, false}) {
+    EngineFixture f;
+    registerAll(f.scripts);
+    f.addScene(std::string(kProcessScene), kKept);
+    f.addScene("tool", std::string(R"({"objects": [{"name": "Tool", "scripts": [{"type": "HandleAdder"}]})") +
+                           (withGrip ? R"(, {"name": "Grip"})" : "") + "]}");
+    calls().clear();
+    f.boot();
+    if (withGrip) {
+      ASSERT_FALSE(f.engine->failed()) << f.engine->failure();
+      f.frames(1);
+      EXPECT_EQ(calls(), (std::vector<std::string>{"handle on Grip"}));
+    } else {
+      EXPECT_EQ(
+          f.engine->failure(),
+          "tool.json: object \"Tool\": HandleAdder reaches an object \"Grip\" that the scene does not have");
+    }
+  }
 }
 
 struct NameFault {
@@ -85,12 +145,14 @@ TEST(SceneNames, AFaultFailsTheLoadNamingFileObjectAndName) {
                        {"name": "Star", "scripts": [{"type": "Star"}]}]})",
        "broken.json: object \"Spinner\": SpinTypo calls \"spinned\" on \"Star\", which no script there has"},
       {"tween callback on an object without it",
+       R"({"objects": [{"name": "Box", "children": [{"name": "Spinner", "scripts": [{"type": "SpinTypo"}]}]},
+                       {"name": "Star"}]})",
+       "broken.json: object \"Box/Spinner\": SpinTypo calls \"spinned\" on \"Star\", which no script there "
+       "has"},
+      {"a ref to an object without the part it names",
        R"({"objects": [{"name": "Pourer", "scripts": [{"type": "Pourer"}]},
                        {"name": "Bottle"}, {"name": "Dish", "tag": "Bowl"}, {"name": "Star"}]})",
-       "broken.json: object \"Pourer\": Pourer calls \"spun\" on \"Star\", which no script there has"},
-      {"misspelt delayed call",
-       R"({"objects": [{"name": "Box", "children": [{"name": "Lid", "scripts": [{"type": "DelayTypo"}]}]}]})",
-       "broken.json: object \"Box/Lid\": DelayTypo calls \"stpo\" later, which is not one of its methods"},
+       "broken.json: object \"Pourer\": Pourer needs \"Star\" to have a Star"},
       {"misspelt object name",
        R"({"objects": [{"name": "Pourer", "scripts": [{"type": "Pourer"}]},
                        {"name": "Botle"}, {"name": "Dish", "tag": "Bowl"},

@@ -202,7 +202,7 @@ class Timed : public ScriptOf<Timed> {
     if (asked) return;
     asked = engine().frameCount();
     tween::MoveTo(gameObject(), {{"x", 1}, {"time", 1}, {"delay", 0.5}, {"oncomplete", "tweenDone"}});
-    invoke("timerDone", 1.5);
+    invoke(&Timed::timerDone, 1.5);
   }
   void tweenDone() { tweenFrame = engine().frameCount(); }
   void timerDone() { timerFrame = engine().frameCount(); }
