@@ -6,7 +6,7 @@
 #include "components/game_manager.h"
 #include "finishing/mixing/mixing.h"
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 
 namespace gloop {
 
@@ -52,21 +52,23 @@ void mixingBowl::pour(GameObject& stream, int n) {
   part<BoxCollider>(stream).setEnabled(false);
   bowl.remove<final_drag>();
 
-  tween::RotateTo(bowl, {.z = -90,
-                         .time = 1,
-                         .delay = 0.5,
-                         .ease = Ease::OutElastic,
-                         .space = Space::Local,
-                         .then = then(*this, &mixingBowl::startani)});
-  tween::ScaleTo(object(*this, std::to_string(n)),
-                 {.x = 0.7, .y = 0.7, .time = 2, .delay = 1.5, .ease = Ease::Linear, .space = Space::Local});
-  tween::ScaleTo(object(*this, "b" + std::to_string(n)), {.x = 0.5,
-                                                          .y = 0.5,
-                                                          .time = 2,
-                                                          .delay = 1.5,
-                                                          .ease = Ease::Linear,
-                                                          .space = Space::Local,
-                                                          .then = then(*this, &mixingBowl::Stopani)});
+  tween::Sequence tip;
+  tip.wait(0.5)
+      .step(bowl, TweenOp::RotateTo,
+            {.z = -90,
+             .time = 1,
+             .ease = Ease::OutElastic,
+             .space = Space::Local,
+             .then = then(*this, &mixingBowl::startani)})
+      .alongside(object(*this, std::to_string(n)), TweenOp::ScaleTo,
+                 {.x = 0.7, .y = 0.7, .time = 2, .ease = Ease::Linear, .space = Space::Local})
+      .step(object(*this, "b" + std::to_string(n)), TweenOp::ScaleTo,
+            {.x = 0.5,
+             .y = 0.5,
+             .time = 2,
+             .ease = Ease::Linear,
+             .space = Space::Local,
+             .then = then(*this, &mixingBowl::Stopani)});
 }
 
 void mixingBowl::startani() {
@@ -81,14 +83,16 @@ void mixingBowl::Stopani() {
   part<Sprite>(stream).hide();
   part<Animator>(stream).stop();
   GameObject& bowl = object(*this, bowlName(n));
-  tween::RotateTo(bowl, {.z = 0, .time = 1, .delay = 0.5, .ease = Ease::OutElastic, .space = Space::Local});
-  tween::MoveTo(bowl, {.x = -7.84,
-                       .y = -1.680378,
-                       .time = 1,
-                       .delay = 1.5,
-                       .ease = Ease::Linear,
-                       .space = Space::Local,
-                       .then = then(*this, &mixingBowl::next_item)});
+  tween::Sequence away;
+  away.wait(0.5)
+      .step(bowl, TweenOp::RotateTo, {.z = 0, .time = 1, .ease = Ease::OutElastic, .space = Space::Local})
+      .step(bowl, TweenOp::MoveTo,
+            {.x = -7.84,
+             .y = -1.680378,
+             .time = 1,
+             .ease = Ease::Linear,
+             .space = Space::Local,
+             .then = then(*this, &mixingBowl::next_item)});
 }
 
 void mixingBowl::next_item() {

@@ -6,7 +6,7 @@
 #include "components/game_manager.h"
 #include "finishing/curtain.h"
 #include "platform/engine.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 #include "shell/next_button.h"
 
 namespace gloop {
@@ -55,14 +55,17 @@ void moulding::aajaitem() {
     aajanext();
     return;
   }
-  tween::MoveTo(*moulds[static_cast<size_t>(n - 1)],
-                {.x = 0.37, .y = -1.88, .time = 1, .delay = 0.5, .ease = Ease::OutBounce});
-  tween::MoveTo(*bowl, {.x = -3.12,
-                        .y = -1.53,
-                        .time = 1,
-                        .delay = 2,
-                        .ease = Ease::Linear,
-                        .then = then(*this, &moulding::add_drag)});
+  tween::Sequence arrive;
+  arrive.wait(0.5)
+      .step(*moulds[static_cast<size_t>(n - 1)], TweenOp::MoveTo,
+            {.x = 0.37, .y = -1.88, .time = 1, .ease = Ease::OutBounce})
+      .wait(0.5)
+      .step(*bowl, TweenOp::MoveTo,
+            {.x = -3.12,
+             .y = -1.53,
+             .time = 1,
+             .ease = Ease::Linear,
+             .then = then(*this, &moulding::add_drag)});
 }
 
 void moulding::add_drag() {

@@ -5,7 +5,7 @@
 #include "components/drag.h"
 #include "components/game_manager.h"
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 
 namespace gloop {
 
@@ -54,13 +54,15 @@ void SlimPouring::stopAni() {
   stream.get<Animator>().stop();
   std::string n = std::to_string(GameManager::of(*this).slimcount);
   log("show ticki" + n + n + n);
-  tween::RotateTo(*bowl, {.z = 0, .time = 1, .delay = 0.5, .ease = Ease::Linear});
-  tween::MoveTo(*bowl, {.x = -7.12,
-                        .y = -1.9,
-                        .time = 1,
-                        .delay = 1.5,
-                        .ease = Ease::Linear,
-                        .then = then(*this, &SlimPouring::AddScalerDrag)});
+  tween::Sequence away;
+  away.wait(0.5)
+      .step(*bowl, TweenOp::RotateTo, {.z = 0, .time = 1, .ease = Ease::Linear})
+      .step(*bowl, TweenOp::MoveTo,
+            {.x = -7.12,
+             .y = -1.9,
+             .time = 1,
+             .ease = Ease::Linear,
+             .then = then(*this, &SlimPouring::AddScalerDrag)});
 }
 
 void SlimPouring::AddScalerDrag() {

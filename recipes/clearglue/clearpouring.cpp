@@ -1,7 +1,7 @@
 #include "recipes/clearglue/clearpouring.h"
 
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 #include "recipes/clearglue/clearglue.h"
 
 namespace gloop {
@@ -30,17 +30,15 @@ void clearpouring::pourGlue() {
   land(*this, table(), "GlueBottel");
   GameObject& bottle = need(*this, "GlueBottel");
   GameObject& layer = need(*this, "BowlGlue");
-  tween::RotateTo(
-      bottle,
-      {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, &clearpouring::gluepart)});
-  tween::ScaleTo(layer, {.x = 1,
-                         .y = 1,
-                         .time = 2,
-                         .delay = 1.5,
-                         .ease = Ease::Linear,
-                         .then = then(*this, &clearpouring::Stopgluepart)});
-  tween::RotateTo(bottle, {.z = 0, .time = 1, .delay = 3.5, .ease = Ease::Linear});
-  exitSlide(*this, "GlueBottel", 4.5, then(*this, &clearpouring::awayitem));
+  tween::Sequence pour;
+  pour.wait(0.5)
+      .step(bottle, TweenOp::RotateTo,
+            {.z = 90, .time = 1, .ease = Ease::Linear, .then = then(*this, &clearpouring::gluepart)})
+      .step(
+          layer, TweenOp::ScaleTo,
+          {.x = 1, .y = 1, .time = 2, .ease = Ease::Linear, .then = then(*this, &clearpouring::Stopgluepart)})
+      .step(bottle, TweenOp::RotateTo, {.z = 0, .time = 1, .ease = Ease::Linear});
+  exitSlide(*this, "GlueBottel", pour.end(), then(*this, &clearpouring::awayitem));
 }
 
 void clearpouring::placeFreshener() {

@@ -3,7 +3,7 @@
 #include "components/drag.h"
 #include "components/game_manager.h"
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 #include "recipes/coconutfreezing/coconutfreezing.h"
 #include "recipes/skeleton/recipe_steps.h"
 
@@ -31,15 +31,19 @@ void freezer::onTriggerEnter(GameObject& other) {
   hide(*this, "Arrow1");
   recipe::land(*this, kBowlInFreezer, recipe::DragKind::Floor);
 
-  tween::ScaleTo(bowl,
-                 {.x = 0.5, .y = 0.5, .time = 1, .delay = 1, .ease = Ease::Linear, .space = Space::Local});
-  tween::MoveTo(bowl, {.x = 0.92,
-                       .y = -2.04,
-                       .time = 1,
-                       .delay = 1.5,
-                       .ease = Ease::Linear,
-                       .space = Space::Local,
-                       .then = then(*this, &freezer::onbtn)});
+  // It shrinks, and half way through sinks onto the shelf.
+  tween::Sequence sink;
+  sink.wait(1)
+      .alongside(bowl, TweenOp::ScaleTo,
+                 {.x = 0.5, .y = 0.5, .time = 1, .ease = Ease::Linear, .space = Space::Local})
+      .wait(0.5)
+      .step(bowl, TweenOp::MoveTo,
+            {.x = 0.92,
+             .y = -2.04,
+             .time = 1,
+             .ease = Ease::Linear,
+             .space = Space::Local,
+             .then = then(*this, &freezer::onbtn)});
   GameManager::of(*this).freezerbtn = true;
 
   part<coconutfreezing>(*this, "CocoNutFreezing").downArrow(3.3, -0.1855244);

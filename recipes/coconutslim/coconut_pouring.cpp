@@ -1,7 +1,7 @@
 #include "recipes/coconutslim/coconut_pouring.h"
 
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 #include "recipes/coconutslim/coconut.h"
 
 namespace gloop {
@@ -29,20 +29,16 @@ void CoconutPouring::shakeSalt() {
   land(*this, table(), "Salt");
   GameObject& salt = need(*this, "Salt");
   GameObject& layer = need(*this, "BowlSalt");
-  tween::RotateTo(salt, {.z = 110,
-                         .time = 1,
-                         .delay = 0.5,
-                         .ease = Ease::Linear,
-                         .then = then(*this, &CoconutPouring::saltpartical)});
-  // A punch takes no speed: it shakes once a second, looping until the scene ends.
-  tween::PunchPosition(salt, {.y = 0.5, .speed = 3, .delay = 1.5, .loop = Loop::Loop});
-  tween::ScaleTo(layer, {.x = 1,
-                         .y = 1,
-                         .time = 2,
-                         .delay = 1.5,
-                         .ease = Ease::Linear,
-                         .then = then(*this, &CoconutPouring::stopsalt)});
-  exitSlide(*this, "Salt", 3.5, then(*this, &CoconutPouring::awayitem));
+  tween::Sequence pour;
+  pour.wait(0.5)
+      .step(salt, TweenOp::RotateTo,
+            {.z = 110, .time = 1, .ease = Ease::Linear, .then = then(*this, &CoconutPouring::saltpartical)})
+      // A punch takes no speed: it shakes once a second, looping until the scene ends.
+      .alongside(salt, TweenOp::PunchPosition, {.y = 0.5, .speed = 3, .loop = Loop::Loop})
+      .step(
+          layer, TweenOp::ScaleTo,
+          {.x = 1, .y = 1, .time = 2, .ease = Ease::Linear, .then = then(*this, &CoconutPouring::stopsalt)});
+  exitSlide(*this, "Salt", pour.end(), then(*this, &CoconutPouring::awayitem));
 }
 
 void CoconutPouring::placeShampoo() {

@@ -1,7 +1,7 @@
 #include "recipes/detergentslim/detergent_pouring.h"
 
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 #include "recipes/detergentslim/detergentslim.h"
 
 namespace gloop {
@@ -33,26 +33,26 @@ void detergentpouring::cases(GameObject& other) {
 void detergentpouring::pourGlue() {
   playSound(*this, "amazing");
   land(*this, table(), "GlueBottel");
-  GameObject& cap = need(*this, "GlueCap");
-  tween::MoveTo(cap, {.x = -1.5575,
-                      .y = 4,
-                      .time = 1,
-                      .ease = Ease::InElastic,
-                      .then = then(*this, &detergentpouring::gluepart)});
-  GameObject& layer = need(*this, "BowlGlue");
-  tween::ScaleTo(layer, {.x = 1,
-                         .y = 1,
-                         .time = 2,
-                         .delay = 1.5,
-                         .ease = Ease::Linear,
-                         .then = then(*this, &detergentpouring::Stopgluepart)});
-  GameObject& bottle = need(*this, "GlueBottel");
-  tween::MoveTo(bottle, {.x = 7.96,
-                         .y = kTableY,
-                         .time = 1,
-                         .delay = 3.5,
-                         .ease = Ease::InElastic,
-                         .then = then(*this, &detergentpouring::awayitem)});
+  tween::Sequence pour;
+  pour.step(need(*this, "GlueCap"), TweenOp::MoveTo,
+            {.x = -1.5575,
+             .y = 4,
+             .time = 1,
+             .ease = Ease::InElastic,
+             .then = then(*this, &detergentpouring::gluepart)})
+      .wait(0.5)
+      .step(need(*this, "BowlGlue"), TweenOp::ScaleTo,
+            {.x = 1,
+             .y = 1,
+             .time = 2,
+             .ease = Ease::Linear,
+             .then = then(*this, &detergentpouring::Stopgluepart)})
+      .step(need(*this, "GlueBottel"), TweenOp::MoveTo,
+            {.x = 7.96,
+             .y = kTableY,
+             .time = 1,
+             .ease = Ease::InElastic,
+             .then = then(*this, &detergentpouring::awayitem)});
 }
 
 void detergentpouring::placeBottle(std::string_view bottle, void (detergentpouring::*done)()) {

@@ -1,7 +1,7 @@
 #include "recipes/floorslim/floorslim_pouring.h"
 
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 #include "recipes/floorslim/floorslim.h"
 
 namespace gloop {
@@ -57,22 +57,25 @@ void FloorslimPouring::tipSpoon() {
   land(*this, table(), "Spoon");
   setOrder(*this, "Spoon", 6);
   setOrder(*this, "floors", 7);
-  GameObject& spoonful = need(*this, "floors");
-  tween::MoveTo(spoonful, {.x = -1.057734,
-                           .y = -1.686228,
-                           .time = 1,
-                           .delay = 0.5,
-                           .ease = Ease::Linear,
-                           .then = then(*this, &FloorslimPouring::showfloor)});
-  GameObject& layer = need(*this, "bfloor");
-  tween::ScaleTo(layer, {.x = 0.7, .y = 0.7, .time = 1, .delay = 1, .ease = Ease::Linear});
-  GameObject& spoon = need(*this, "Spoon");
-  tween::MoveTo(spoon, {.x = 7,
-                        .y = -1.686228,
-                        .time = 1,
-                        .delay = 2.5,
-                        .ease = Ease::Linear,
-                        .then = then(*this, &FloorslimPouring::next_item)});
+  // The spoonful slides in; half way there the layer starts to grow, and the
+  // spoon leaves half a second after it has grown.
+  tween::Sequence dip;
+  dip.wait(0.5)
+      .alongside(need(*this, "floors"), TweenOp::MoveTo,
+                 {.x = -1.057734,
+                  .y = -1.686228,
+                  .time = 1,
+                  .ease = Ease::Linear,
+                  .then = then(*this, &FloorslimPouring::showfloor)})
+      .wait(0.5)
+      .step(need(*this, "bfloor"), TweenOp::ScaleTo, {.x = 0.7, .y = 0.7, .time = 1, .ease = Ease::Linear})
+      .wait(0.5)
+      .step(need(*this, "Spoon"), TweenOp::MoveTo,
+            {.x = 7,
+             .y = -1.686228,
+             .time = 1,
+             .ease = Ease::Linear,
+             .then = then(*this, &FloorslimPouring::next_item)});
 }
 
 void FloorslimPouring::showfloor() {

@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/scene_lookup.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/sequence.h"
 #include "recipes/floorslim/floorslim.h"
 #include "recipes/skeleton/recipe_steps.h"
 
@@ -29,18 +29,21 @@ void spoonwork::onTriggerEnter(GameObject& other) {
   setOrder(*this, "Spoon", 7);
   setLocal(*this, "Spoon", 1.988504, -0.6440702);
   GameObject& spoon = need(*this, "Spoon");
-  tween::MoveTo(spoon, {.x = 1.988504,
-                        .y = -1.13,
-                        .time = 0.5,
-                        .delay = 0.5,
-                        .ease = Ease::Linear,
-                        .then = then(*this, &spoonwork::showfloor)});
-  tween::MoveTo(spoon, {.x = 1.988504,
-                        .y = -0.6440702,
-                        .time = 0.5,
-                        .delay = 1.5,
-                        .ease = Ease::Linear,
-                        .then = then(*this, &spoonwork::add_drag)});
+  tween::Sequence dip;
+  dip.wait(0.5)
+      .step(spoon, TweenOp::MoveTo,
+            {.x = 1.988504,
+             .y = -1.13,
+             .time = 0.5,
+             .ease = Ease::Linear,
+             .then = then(*this, &spoonwork::showfloor)})
+      .wait(0.5)
+      .step(spoon, TweenOp::MoveTo,
+            {.x = 1.988504,
+             .y = -0.6440702,
+             .time = 0.5,
+             .ease = Ease::Linear,
+             .then = then(*this, &spoonwork::add_drag)});
   lookup::part<floorslim>(*this, "FloorSlime").downArrow(-1.16f, 0.75f);
 }
 
