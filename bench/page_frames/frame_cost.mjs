@@ -275,18 +275,25 @@ async function tap(v, at) {
   await v.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 const inScene = (v, name) => v.page.waitForFunction((n) => window.gloop.scene === n, name, { timeout: 60000 });
+// Taps at `at` until the game is in `scene` (on a loaded machine a button may not
+// be up yet when the first tap comes).
+async function tapInto(v, at, scene) {
+  for (let i = 0; i < 20; ++i) {
+    await tap(v, at);
+    const done = await v.page.waitForFunction((n) => window.gloop.scene === n, scene, { timeout: 2000 })
+      .then(() => true, () => false);
+    if (done) return;
+  }
+  throw new Error(`tapping at ${at} never reached ${scene}`);
+}
 const cases = [
   { name: "the idle main menu", url: `${origin}/`, reach: async (v) => inScene(v, "mainmenu") },
   { name: "the idle main menu, sound off", url: `${origin}/`, store: silent, reach: async (v) => inScene(v, "mainmenu") },
   { name: "a recipe, an ingredient dragged", url: `${origin}/`, drag: [3.28, -1.42],  // the floor slime's oil
     reach: async (v) => {
       await inScene(v, "mainmenu");
-      await v.page.waitForTimeout(2500);
-      await tap(v, [2.4, 0.2]);  // Play
-      await inScene(v, "selection");
-      await v.page.waitForTimeout(1500);
-      await tap(v, [-3.9, -0.6]);  // the floor slime
-      await inScene(v, "floorslim");
+      await tapInto(v, [2.4, 0.2], "selection");  // Play
+      await tapInto(v, [-3.9, -0.6], "floorslim");  // the floor slime
     } },
 ];
 

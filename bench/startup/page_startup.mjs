@@ -561,8 +561,10 @@ if (!scenesOnly) {
     row("the menu's art alone: first frame, ms", (r) => spread(r.art.map((a) => a.firstFrame), ms));
     row("first frame, the menu's art alone / floor",
       (r) => spread(r.art.map((a, i) => a.firstFrame / r.floor[i].firstFrame), ratio));
-    row("first frame, game / the menu's art alone",
+    row("first frame, game / the menu's art alone (target ≤ 1.25× at 4×)",
       (r) => spread(r.game.map((g, i) => g.firstFrame / r.art[i].firstFrame), ratio));
+    row("interactive / the menu's art alone's first frame (target ≤ 1.3× at 4×)",
+      (r) => spread(r.game.map((g, i) => g.interactive / r.art[i].firstFrame).filter((x) => !Number.isNaN(x) && x > 0), ratio));
     if (hasPixi) {
       row("PixiJS 7.4.3 drawing the same art: first frame, ms", (r) => spread(r.pixi.map((a) => a.firstFrame), ms));
       row("first frame, game / PixiJS", (r) => spread(r.game.map((g, i) => g.firstFrame / r.pixi[i].firstFrame), ratio));
