@@ -6,6 +6,7 @@
 #include "game/demo/demo_scripts.h"
 #include "platform/engine.h"
 #include "recipes/register.h"
+#include "shell/progress_keys.h"
 #include "shell/register.h"
 #include "shell/sound_switch.h"
 
@@ -26,6 +27,7 @@ class GloopGame : public GameScripts {
   std::unique_ptr<SessionState> newRunState() const override { return std::make_unique<GameManager>(); }
   // The grown-ups' sound switch holds from the run's first sound.
   void beforeFirstScene(Engine& engine) const override { SoundSwitch::apply(engine, engine.store()); }
+  ProgressStore::Rules storeRules() const override { return progressRules(); }
 };
 }  // namespace
 

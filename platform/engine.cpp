@@ -36,7 +36,8 @@ Engine::Engine(EngineSetup s)
       assets_(s.assets),
       state_(s.state) {
   store_.onWrite = [this](std::string_view k, int32_t v) { events_.onStore(k, v); };
-  store_.onLog = [this](std::string_view line) { log(line); };
+  // What the store says about a save is heard even where debug lines are off (the page).
+  store_.onLog = [this](std::string_view line) { events_.onLog(line); };
 }
 
 void Engine::setMultiTouch(bool on) { input_->multiTouch = on; }
@@ -168,6 +169,8 @@ void Engine::applyPendingLoad() {
     fail("no scene named \"" + name + "\"");
     return;
   }
+  // A save point: a save that failed is tried again, else what other windows saved is taken.
+  store_.flush();
   endScene();
   held_ = nullptr;
   heldTakers_.clear();

@@ -6,6 +6,7 @@
 
 #include "platform/script.h"
 #include "platform/session_state.h"
+#include "platform/store/progress_store.h"
 
 namespace gloop {
 
@@ -19,6 +20,8 @@ class GameScripts {
   virtual std::unique_ptr<SessionState> newRunState() const = 0;
   // Before a run's first scene: what the game sets on the engine from its store.
   virtual void beforeFirstScene(Engine& /*engine*/) const {}
+  // What each stored key may hold and which of two games' changes wins.
+  virtual ProgressStore::Rules storeRules() const { return {}; }
 };
 
 }  // namespace gloop

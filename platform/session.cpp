@@ -25,6 +25,7 @@ GameSession::GameSession(SessionOptions options, const GameScripts& game, Host& 
   else
     medium = std::make_unique<MemoryMedium>();  // outlives the engine, so a relaunch finds it
   store_ = std::make_unique<ProgressStore>(std::move(medium));
+  store_->setRules(game_.storeRules());
 }
 
 GameSession::~GameSession() {

@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   auto decoded = progress_format::decode(text);
-  if (auto* values = std::get_if<progress_format::Values>(&decoded)) {
-    auto again = progress_format::decode(progress_format::encode(*values));
-    require(std::holds_alternative<progress_format::Values>(again), "an encoded text does not decode");
-    require(std::get<progress_format::Values>(again) == *values, "values change on the way back");
+  if (decoded.sound()) {
+    auto again = progress_format::decode(progress_format::encode(decoded.values));
+    require(again.sound(), "an encoded text does not decode");
+    require(again.values == decoded.values, "values change on the way back");
   }
 
   auto shelf = std::make_shared<MemoryMedium::Shelf>();
@@ -43,15 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProgressStore store(std::make_unique<MemoryMedium>(shelf));
   store.onLog = [](std::string_view) {};
   const auto before = store.values();
-  if (auto* values = std::get_if<progress_format::Values>(&decoded))
-    require(before == *values, "the store read other values than the text holds");
-  else
-    require(before.empty(), "a damaged text gave values");
+  // A damaged text costs only its damaged lines.
+  require(before == decoded.values, "the store read other values than the text holds");
+  require(decoded.sound() || shelf->keptAside.size() == 1, "a damaged text was not kept aside once");
   store.set("fuzz", 7);
   auto saved = progress_format::decode(shelf->text.value_or(""));
-  require(std::holds_alternative<progress_format::Values>(saved), "the store wrote a text it cannot read");
+  require(saved.sound(), "the store wrote a text it cannot read");
   auto expected = before;
   expected["fuzz"] = 7;
-  require(std::get<progress_format::Values>(saved) == expected, "the written text lost a value");
+  require(saved.values == expected, "the written text lost a value");
   return 0;
 }

@@ -254,6 +254,21 @@ VorbisReader::VorbisReader(std::span<const std::uint8_t> bytes, std::string name
       fail("its setup needs more than " + std::to_string(kMaxArena >> 20) + " MB (a damaged header)");
     s.arenaSize *= 2;
   }
+  // stb_vorbis searches a codebook of up to 8 entries (or one with no codeword
+  // past 10 bits) one codeword at a time, masking by `(1 << length) - 1`, which
+  // overflows int at 31 bits. No sound codebook that small has so long a
+  // codeword (8 entries need at most 7 bits): such a setup is damaged, and is
+  // refused before any audio reaches the search.
+  for (int i = 0; i < s.v->codebook_count; ++i) {
+    const Codebook& c = s.v->codebooks[i];
+    const bool searchedInTurn = c.entries > 8 ? !c.sorted_codewords : c.codewords != nullptr;
+    if (!searchedInTurn || !c.codewords || !c.codeword_lengths) continue;
+    for (int e = 0; e < c.entries; ++e)
+      if (c.codeword_lengths[e] != NO_CODE && c.codeword_lengths[e] >= 31)
+        fail("damaged Vorbis setup header (codebook " + std::to_string(i) + " of " +
+             std::to_string(c.entries) + " entries has a " + std::to_string(c.codeword_lengths[e]) +
+             "-bit codeword)");
+  }
   const stb_vorbis_info info = stb_vorbis_get_info(s.v.get());
   if (info.channels < 1 || info.channels > 2) {
     fail(std::to_string(info.channels) + " channels (only mono and stereo are read)");

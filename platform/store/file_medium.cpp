@@ -1,6 +1,7 @@
 #include "platform/store/file_medium.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,7 +137,8 @@ void FileMedium::dropOldCopies(const std::string& folder, const std::string& pre
 
 void FileMedium::removeStaleTemps() {
   // mkostemp's names: "<file>.tmp-" and six characters. A save that was killed
-  // before its rename leaves one; nothing else makes such a name.
+  // before its rename leaves one; nothing else makes such a name, and a live
+  // save makes one only while it holds the lock that this is called under.
   const std::string folder = folderOf(path_), prefix = nameOf(path_) + ".tmp-";
   for (const std::string& rest : namesAfter(folder, prefix)) {
     if (rest.size() != 6) continue;
@@ -154,8 +156,40 @@ std::optional<std::string> FileMedium::userDataPath(const std::string& file) {
   return std::nullopt;
 }
 
-std::optional<std::string> FileMedium::read() {
+bool FileMedium::lock(std::string& error) {
+  if (lockFd_ >= 0) return true;
+  if (!makeFolders(folderOf(path_), error)) return false;
+  const std::string name = path_ + ".lock";
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    error = "cannot open the lock " + name + ": " + errorText(errno);
+    return false;
+  }
+  // Another game's save holds it for a moment; one that never lets go (a
+  // stopped process) costs this save, which is tried again later.
+  const auto until = std::chrono::steady_clock::now() + lockWait_;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() >= until) {
+      ::close(fd);
+      error = err == EWOULDBLOCK ? "another game holds " + name + " (saving?)"
+                                 : "cannot lock " + name + ": " + errorText(err);
+      return false;
+    }
+    ::usleep(2000);
+  }
+  lockFd_ = fd;
   removeStaleTemps();
+  return true;
+}
+
+void FileMedium::unlock() {
+  if (lockFd_ < 0) return;
+  ::close(lockFd_);  // lets go of the flock
+  lockFd_ = -1;
+}
+
+std::optional<std::string> FileMedium::read() {
   // Without O_NONBLOCK, opening a named pipe waits for a writer that never comes.
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {

@@ -10,15 +10,23 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
 namespace gloop::progress_format {
 
 using Values = std::map<std::string, int32_t, std::less<>>;
 
 std::string encode(const Values& values);
-// The values, or a short reason why the text is not a progress file.
-std::variant<Values, std::string> decode(std::string_view text);
+
+// What a text holds: every entry line that still reads, and what was wrong
+// with the rest. A damaged text of ours costs only its damaged lines; a text
+// that is not ours at all (no header, another version) gives no values.
+struct Decoded {
+  Values values;
+  std::vector<std::string> faults;  // short phrases; empty for a sound text
+  bool sound() const { return faults.empty(); }
+};
+Decoded decode(std::string_view text);
 
 uint64_t fnv1a64(std::string_view bytes);
 

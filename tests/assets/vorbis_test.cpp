@@ -155,6 +155,10 @@ TEST_F(Vorbis, RefusesMalformedFilesNamingTheFault) {
       {"last page missing", Bytes(good.begin(), good.begin() + long(lastPage)), "without its last Ogg page"},
       {"damaged header", badHeader, "first Ogg page is not a Vorbis header"},
       {"data after the end", trailing, "data after the last Ogg page"},
+      // A small codebook with a 31-bit codeword (the decoder's search of it overflowed int).
+      {"a 31-bit codeword",
+       readAll(fs::path(GLOOP_SOURCE_DIR) / "fuzz/regressions/ogg/codeword-of-31-bits.ogg"),
+       "codebook 9 of 8 entries has a 31-bit codeword"},
   };
   for (const auto& c : cases) {
     try {

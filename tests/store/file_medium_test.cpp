@@ -45,18 +45,20 @@ TEST(FileMedium, SavesInAFolderItMakesAndLeavesNoTempFiles) {
   EXPECT_EQ(store->get("level"), 3);
   EXPECT_EQ(store->get("rated"), 1);
   EXPECT_TRUE(f.log.empty());
-  EXPECT_EQ(namesIn(dir.path() / "gloop/deeper"), std::vector<std::string>{"progress.txt"});
+  EXPECT_EQ(namesIn(dir.path() / "gloop/deeper"),
+            (std::vector<std::string>{"progress.txt", "progress.txt.lock"}));
   EXPECT_TRUE(StoreFolder::slurp(f.path).starts_with("gloop-progress 1\n"));
 }
 
 struct Damage {
   const char* name;
   std::string (*apply)(const std::string&);
+  int32_t levelAfter;  // what still reads of the saved 4 (0: nothing)
 };
 
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedFile, IsKeptAsideAndTheGameStartsAsOnAFirstRun) {
+TEST_P(DamagedFile, IsKeptAsideOnceAndWhatStillReadsPlaysOn) {
   StoreFolder dir;
   FileStore f{dir.file("progress.txt"), {}};
   f.open()->set("level", 4);
@@ -64,32 +66,37 @@ TEST_P(DamagedFile, IsKeptAsideAndTheGameStartsAsOnAFirstRun) {
   StoreFolder::spit(f.path, damaged);
 
   auto store = f.open();
-  EXPECT_FALSE(store->has("level"));
+  EXPECT_EQ(store->get("level"), GetParam().levelAfter);
   ASSERT_EQ(f.log.size(), 1u);
   const std::string aside = f.path + ".damaged-1";
   EXPECT_NE(f.log[0].find(f.path + " is damaged"), std::string::npos) << f.log[0];
   EXPECT_NE(f.log[0].find("kept it as " + aside), std::string::npos) << f.log[0];
   EXPECT_EQ(StoreFolder::slurp(aside), damaged);
 
-  // Play goes on and saves afresh; the kept copy stays.
-  store->set("level", 1);
-  EXPECT_EQ(f.open()->get("level"), 1);
+  // What still reads is written back at once, so the next start finds nothing to keep aside.
+  EXPECT_EQ(f.open()->get("level"), GetParam().levelAfter);
+  EXPECT_EQ(f.log.size(), 1u) << f.log.back();
+  store->set("rated", 1);
+  EXPECT_EQ(f.open()->get("rated"), 1);
   EXPECT_EQ(StoreFolder::slurp(aside), damaged);
+  EXPECT_FALSE(std::filesystem::exists(f.path + ".damaged-2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedFile,
     ::testing::Values(
-        Damage{"Truncated", [](const std::string& saved) { return saved.substr(0, saved.size() / 2); }},
+        Damage{"Truncated", [](const std::string& saved) { return saved.substr(0, saved.size() / 3); }, 0},
+        Damage{"CheckLineCut", [](const std::string& saved) { return saved.substr(0, saved.size() - 5); }, 4},
         Damage{"FlippedByte",
                [](const std::string& saved) {
                  std::string d = saved;
                  d[d.find("level 4") + 6] = '9';
                  return d;
-               }},
-        Damage{"ForeignText", [](const std::string&) { return std::string("<html>not ours</html>\n"); }},
-        Damage{"Empty", [](const std::string&) { return std::string(); }},
-        Damage{"Binary", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0", 10); }}),
+               },
+               9},
+        Damage{"ForeignText", [](const std::string&) { return std::string("<html>not ours</html>\n"); }, 0},
+        Damage{"Empty", [](const std::string&) { return std::string(); }, 0},
+        Damage{"Binary", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0", 10); }, 0}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 TEST(FileMedium, LaterDamageNeverOverwritesAnEarlierKeptCopy) {

@@ -2,7 +2,9 @@
 // saves, special files, and a long history of damaged copies.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +43,45 @@ TEST(StoreLeftovers, TempFilesOfKilledSavesGoAtTheNextStart) {
   for (const char* name : {"progress.txt.tmp-short", "other.txt.tmp-a1B2c3", "progress.txt.tmp-"})
     EXPECT_EQ(StoreFolder::slurp(dir.file(name)), "not ours") << name;
   EXPECT_TRUE(log.empty());
+}
+
+// A second game that starts while the first is saving leaves the first one's
+// temp file alone: the first, held here between its write and its rename, then
+// renames it into place.
+TEST(StoreLeftovers, AStartingGameLeavesASaveInFlightAlone) {
+  StoreFolder dir;
+  const std::string path = dir.file("progress.txt");
+  std::vector<std::string> log;
+  openStore(path, log)->set("level", 3);
+  const std::string temp = path + ".tmp-Ab12Cd";
+  int held[2], go[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t saver = fork();
+  ASSERT_GE(saver, 0);
+  if (saver == 0) {
+    // What a save does, stopped before its rename.
+    int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) _exit(2);
+    StoreFolder::spit(temp, "gloop-progress 1\nlevel 4\nfnv1a64 0\n");
+    char c = 'h';
+    if (::write(held[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) _exit(3);
+    _exit(::rename(temp.c_str(), path.c_str()) == 0 ? 0 : 4);
+  }
+  char c = 0;
+  ASSERT_EQ(read(held[0], &c, 1), 1);
+  {
+    auto store =
+        std::make_unique<ProgressStore>(std::make_unique<FileMedium>(path, std::chrono::milliseconds(0)));
+    store->onLog = [&log](std::string_view line) { log.emplace_back(line); };
+    EXPECT_EQ(store->get("level"), 3);
+    EXPECT_TRUE(std::filesystem::exists(temp)) << "the save in flight lost its temp file";
+  }
+  ASSERT_EQ(write(go[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(saver, &status, 0), saver);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed: " << status;
+  EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST(StoreLeftovers, ANamedPipeAtTheSavePathIsRefusedWithoutWaiting) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,26 @@ namespace {
 struct Relaunch {
   std::shared_ptr<MemoryMedium::Shelf> shelf = std::make_shared<MemoryMedium::Shelf>();
   std::vector<std::string> log;
+  ProgressStore::Rules rules;
 
   std::unique_ptr<ProgressStore> open() {
     auto store = std::make_unique<ProgressStore>(std::make_unique<MemoryMedium>(shelf));
     store->onLog = [this](std::string_view line) { log.emplace_back(line); };
+    store->setRules(rules);
     return store;
   }
 };
+
+// A text with a check that holds, as a game would have written it.
+std::string checked(const std::string& body) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(progress_format::fnv1a64(body)));
+  return body + "fnv1a64 " + hash + "\n";
+}
+
+const ProgressStore::Rules kRules = {
+    {"level", {1, 4, true}}, {"rated", {0, 1, true}}, {"sound", {0, 1, false}}, {"PRIVACY", {1, 1, true}}};
 
 TEST(ProgressStore, ValuesSurviveARelaunch) {
   Relaunch r;
@@ -96,9 +111,9 @@ TEST(ProgressStore, KeysThatCouldBreakTheFileAreRefused) {
   EXPECT_EQ(r.log.size(), 1u) << "reopening finds nothing damaged";
 }
 
-// Every cut and every flipped bit of a saved text is found, kept aside whole,
-// and the game starts as on a first run.
-TEST(ProgressStore, AnyDamageIsKeptAsideAndStartsAfresh) {
+// Every cut and every flipped bit of a saved text is found and kept aside
+// whole, once: what still reads plays on and is written back mended.
+TEST(ProgressStore, AnyDamageIsKeptAsideOnceAndCostsOnlyWhatItHit) {
   Relaunch good;
   {
     auto store = good.open();
@@ -107,42 +122,139 @@ TEST(ProgressStore, AnyDamageIsKeptAsideAndStartsAfresh) {
   }
   const std::string saved = *good.shelf->text;
 
-  std::vector<std::string> damaged;
-  for (size_t n = 0; n < saved.size(); ++n) damaged.push_back(saved.substr(0, n));
+  std::vector<std::string> cuts, flips;
+  for (size_t n = 0; n < saved.size(); ++n) cuts.push_back(saved.substr(0, n));
   for (size_t i = 0; i < saved.size(); ++i)
     for (int bit = 0; bit < 8; ++bit) {
       std::string t = saved;
       t[i] = static_cast<char>(t[i] ^ (1 << bit));
-      damaged.push_back(t);
+      flips.push_back(t);
     }
-  damaged.push_back("hello, I am somebody else's notes\n");
-  damaged.push_back("gloop-progress 2\nlevel 4\nfnv1a64 0000000000000000\n");
-  damaged.push_back(saved + "level 5\n");
+  flips.push_back("hello, I am somebody else's notes\n");
+  flips.push_back("gloop-progress 2\nlevel 4\nfnv1a64 0000000000000000\n");
+  flips.push_back(saved + "level 5\n");
 
-  for (const auto& text : damaged) {
+  for (const auto* texts : {&cuts, &flips})
+    for (const auto& text : *texts) {
+      Relaunch r;
+      r.shelf->text = text;
+      auto store = r.open();
+      const auto read = store->values();
+      ASSERT_EQ(r.shelf->keptAside.size(), 1u) << testing::PrintToString(text);
+      EXPECT_EQ(r.shelf->keptAside[0], text);
+      ASSERT_EQ(r.log.size(), 1u);
+      EXPECT_NE(r.log[0].find("progress: memory is damaged ("), std::string::npos) << r.log[0];
+      EXPECT_NE(r.log[0].find("memory.damaged-1"), std::string::npos);
+      // A cut loses what it cut, never changes what is left.
+      if (texts == &cuts) {
+        for (const auto& [key, value] : read) EXPECT_EQ(good.open()->get(key), value) << key;
+      }
+      // Mended once: the next start reads the same values and keeps nothing more aside.
+      EXPECT_EQ(r.open()->values(), read) << testing::PrintToString(text);
+      EXPECT_EQ(r.shelf->keptAside.size(), 1u);
+      EXPECT_EQ(r.log.size(), 1u);
+    }
+}
+
+// One damaged value in a save whose check holds costs that value only: out of
+// its range it is taken at the nearest bound, unreadable it is dropped, and the
+// log line names it. Every other key plays on.
+TEST(ProgressStore, ADamagedValueCostsOnlyThatValue) {
+  struct Case {
+    std::string line;
+    std::optional<int32_t> level;  // what "level" reads after (none: absent)
+    std::string says;
+  };
+  for (const Case& c : {
+           Case{"level 99", 4, "\"level\" 99 is outside 1 to 4: taken as 4"},
+           Case{"level 0", 1, "\"level\" 0 is outside 1 to 4: taken as 1"},
+           Case{"level -2147483648", 1, "taken as 1"},
+           Case{"level x", std::nullopt, "\"level\" is \"x\", not a whole number"},
+           Case{"level 2.5", std::nullopt, "\"level\" is \"2.5\""},
+           Case{"level 99999999999", std::nullopt, "\"level\" is \"99999999999\""},
+           Case{"level ", std::nullopt, "\"level\" is \"\""},
+           Case{"level", std::nullopt, "bad entry line \"level\""},
+           Case{"lev\x01"
+                "el 2",
+                std::nullopt, "bad key \"lev?el\""},
+           Case{"le=vel 2", std::nullopt, "bad key \"le=vel\""},
+       }) {
     Relaunch r;
-    r.shelf->text = text;
+    r.rules = kRules;
+    r.shelf->text = checked("gloop-progress 1\nPRIVACY 1\nrated 1\n" + c.line + "\nsound 0\n");
     auto store = r.open();
-    EXPECT_TRUE(store->values().empty()) << testing::PrintToString(text);
-    ASSERT_EQ(r.shelf->keptAside.size(), 1u) << testing::PrintToString(text);
-    EXPECT_EQ(r.shelf->keptAside[0], text);
-    ASSERT_EQ(r.log.size(), 1u);
-    EXPECT_NE(r.log[0].find("damaged"), std::string::npos);
-    EXPECT_NE(r.log[0].find("memory.damaged-1"), std::string::npos);
+    EXPECT_EQ(store->has("level"), c.level.has_value()) << c.line;
+    if (c.level) {
+      EXPECT_EQ(store->get("level"), *c.level) << c.line;
+    }
+    EXPECT_TRUE(store->has("PRIVACY")) << c.line;
+    EXPECT_EQ(store->get("rated"), 1) << c.line;
+    EXPECT_TRUE(store->has("sound")) << c.line;
+    EXPECT_EQ(store->get("sound"), 0) << c.line;
+    ASSERT_EQ(r.log.size(), 1u) << c.line;
+    EXPECT_TRUE(r.log[0].starts_with("progress: memory is damaged (")) << r.log[0];
+    EXPECT_NE(r.log[0].find(c.says), std::string::npos) << r.log[0];
+    EXPECT_NE(r.log[0].find("kept it as memory.damaged-1 and the other values play on"), std::string::npos)
+        << r.log[0];
+    EXPECT_EQ(r.shelf->keptAside.size(), 1u) << c.line;
+    // Mended on disk: the next start is quiet and the same.
+    EXPECT_EQ(r.open()->values(), store->values()) << c.line;
+    EXPECT_EQ(r.log.size(), 1u) << c.line;
   }
 }
 
-TEST(ProgressStore, DamagedCheckThatHappensToMatchIsStillRefused) {
-  // A well-formed text with a correct hash but a value no game writes.
-  const std::string body = "gloop-progress 1\nlevel x\n";
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(progress_format::fnv1a64(body)));
+// Every key's bounds, each value at a time, in a save that is otherwise sound.
+TEST(ProgressStore, EveryKeyIsTakenWithinItsBounds) {
+  struct Case {
+    const char* key;
+    int32_t stored, taken;
+  };
   Relaunch r;
-  r.shelf->text = body + "fnv1a64 " + hash + "\n";
-  auto store = r.open();
-  EXPECT_FALSE(store->has("level"));
-  EXPECT_EQ(r.shelf->keptAside.size(), 1u);
+  r.rules = kRules;
+  for (const Case& c :
+       {Case{"level", 5, 4}, Case{"level", -1, 1}, Case{"rated", 2, 1}, Case{"rated", -7, 0},
+        Case{"sound", -5, 0}, Case{"sound", 3, 1}, Case{"PRIVACY", 0, 1}, Case{"PRIVACY", 9, 1},
+        Case{"level", 3, 3}, Case{"sound", 0, 0}, Case{"other", -99, -99}}) {
+    r.log.clear();
+    r.shelf->keptAside.clear();
+    r.shelf->text =
+        checked("gloop-progress 1\n" + std::string(c.key) + " " + std::to_string(c.stored) + "\n");
+    EXPECT_EQ(r.open()->get(c.key), c.taken) << c.key << " " << c.stored;
+    const bool inBounds = c.stored == c.taken;
+    EXPECT_EQ(r.log.size(), inBounds ? 0u : 1u) << c.key << " " << c.stored;
+    EXPECT_EQ(r.shelf->keptAside.size(), inBounds ? 0u : 1u) << c.key << " " << c.stored;
+  }
+}
+
+// Two games on one medium, each read once at its start: a save writes only
+// what that game changed, over what the other saved; "level" keeps the higher.
+TEST(ProgressStore, TwoGamesOnOneMediumKeepEachOthersChanges) {
+  Relaunch r;
+  r.rules = kRules;
+  r.open()->set("level", 1);
+  auto a = r.open();
+  auto b = r.open();
+  EXPECT_EQ(b->get("level"), 1);
+  a->set("level", 2);  // a finishes the floor recipe
+  b->set("sound", 0);  // b, read before that, switches the sound off
+  EXPECT_EQ(b->get("level"), 2) << "a save takes what the other saved";
+  b->set("level", 1);  // an older view's value never takes an unlock back
+  a->set("sound", 1);  // a choice: the latest wins
+  auto after = r.open();
+  EXPECT_EQ(after->get("level"), 2);
+  EXPECT_EQ(after->get("sound"), 1);
+  EXPECT_EQ(b->get("level"), 2);
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+
+  // Without a save of its own, a game takes the other's changes when told of
+  // them (the page's storage event) or at a save point.
+  a->set("rated", 1);
+  EXPECT_FALSE(b->has("rated"));
+  b->takeOthers();
+  EXPECT_EQ(b->get("rated"), 1);
+  a->set("sound", 0);
+  b->flush();
+  EXPECT_EQ(b->get("sound"), 0);
 }
 
 TEST(ProgressStore, FailedWriteKeepsTheValueInMemoryAndLogs) {
@@ -165,6 +277,39 @@ TEST(ProgressStore, FailedWriteKeepsTheValueInMemoryAndLogs) {
   r.shelf->failWrites.clear();
   store->set("level", 3);
   EXPECT_EQ(r.open()->get("level"), 3);
+}
+
+// A save that failed is tried again at the next save point, at the next start
+// and at the end of the run, without another key having to change.
+TEST(ProgressStore, AFailedSaveIsTriedAgainUntilItLands) {
+  struct Retry {
+    const char* how;
+    void (*then)(std::unique_ptr<ProgressStore>&);
+  };
+  for (const Retry& retry : {
+           Retry{"a save point", [](std::unique_ptr<ProgressStore>& s) { s->flush(); }},
+           Retry{"the next start", [](std::unique_ptr<ProgressStore>& s) { s->reload(); }},
+           Retry{"the end of the run", [](std::unique_ptr<ProgressStore>& s) { s.reset(); }},
+           Retry{"setting the same value", [](std::unique_ptr<ProgressStore>& s) { s->set("level", 2); }},
+       }) {
+    Relaunch r;
+    r.rules = kRules;
+    auto store = r.open();
+    store->set("level", 1);
+    r.shelf->failWrites = "No space left on device";
+    store->set("level", 2);
+    store->flush();  // still full: tried, and kept in play
+    EXPECT_EQ(store->get("level"), 2) << retry.how;
+    EXPECT_EQ(r.log.size(), 2u) << retry.how;
+    EXPECT_TRUE(store->unsaved());
+    r.shelf->failWrites.clear();
+    retry.then(store);
+    EXPECT_EQ(r.open()->get("level"), 2) << retry.how;
+    if (store) {
+      EXPECT_FALSE(store->unsaved()) << retry.how;
+      EXPECT_EQ(store->get("level"), 2) << retry.how;
+    }
+  }
 }
 
 TEST(ProgressStore, ReloadReadsTheMediumAgain) {

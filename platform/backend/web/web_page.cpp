@@ -272,7 +272,8 @@ void WebPage::onCursorVisible(bool visible) {
 }
 
 void WebPage::onLog(std::string_view line) {
-  if (logLines) std::cout << "[log] " << line << std::endl;
+  // The store's lines (a damaged or failed save) are shown without ?debug too.
+  if (logLines || line.starts_with("progress: ")) std::cout << "[log] " << line << std::endl;
 }
 void WebPage::onError(std::string_view text) { std::cerr << "gloop: error: " << text << std::endl; }
 
