@@ -18,7 +18,7 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
 fi
 cd "$here"
 status=0
-for t in page_test.mjs sound_test.mjs offline_test.mjs art_test.mjs phone_test.mjs; do
+for t in page_test.mjs sound_test.mjs offline_test.mjs art_test.mjs phone_test.mjs progress_test.mjs; do
   node "$t" "$site" "$shots" || status=1
 done
 # Only on a site with compressed sets of art pages (77: none here).

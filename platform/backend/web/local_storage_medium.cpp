@@ -30,6 +30,9 @@ EM_JS(char*, gloop_storage_get, (const char* key, int* present), {
   }
 });
 
+// (Kept as written: clang-format takes the JavaScript for C++ and would break it.)
+// clang-format off
+
 // 1 when stored, 0 when refused (quota, privacy settings). A refusal drops
 // kept damaged copies (KEY.damaged.N), the oldest first, and tries again:
 // progress comes before them. With `keep`, that many copies are left at most.
@@ -40,14 +43,11 @@ EM_JS(int, gloop_storage_set, (const char* key, const char* value, const char* c
     try {
       for (var i = 0; i < s.length; i++) {
         var name = s.key(i);
-        if (name && name.indexOf(prefix) == 0 && name != k &&
-            / ^[0 - 9] + $ /.test(name.slice(prefix.length)))
-          out.push(name);
+        if (name && name.indexOf(prefix) == 0 && /^[0-9]+$/.test(name.slice(prefix.length))) out.push(name);
       }
     } catch (e) {
     }
-    return out.sort(
-        function(a, b) { return Number(a.slice(prefix.length)) - Number(b.slice(prefix.length)); });
+    return out.sort(function(a, b) { return Number(a.slice(prefix.length)) - Number(b.slice(prefix.length)); });
   };
   var old = kept();
   for (;;) {
@@ -76,13 +76,15 @@ EM_JS(double, gloop_storage_next_copy, (const char* copies), {
   try {
     for (var i = 0; i < s.length; i++) {
       var name = s.key(i);
-      if (name && name.indexOf(prefix) == 0 && / ^[0 - 9] + $ /.test(name.slice(prefix.length)))
+      if (name && name.indexOf(prefix) == 0 && /^[0-9]+$/.test(name.slice(prefix.length)))
         n = Math.max(n, Number(name.slice(prefix.length)) + 1);
     }
   } catch (e) {
   }
   return n;
 });
+
+// clang-format on
 
 }  // namespace
 
@@ -92,16 +94,18 @@ LocalStorageMedium::LocalStorageMedium(std::string key) : key_(std::move(key)) {
   if (listening) return;
   listening = true;
   // Another tab of this origin saved: the store takes what it changed.
+  // clang-format off
   EM_ASM(
       {
         var key = UTF8ToString($0);
         window.addEventListener(
             "storage", function(e) {
-              if ((e.key == = key || e.key == = null)&& e.storageArea == = window.localStorage)
+              if ((e.key == key || e.key == null) && e.storageArea == window.localStorage)
                 Module["_gloop_storage_changed"]();
             });
       },
       key_.c_str());
+  // clang-format on
 }
 
 LocalStorageMedium::~LocalStorageMedium() {
