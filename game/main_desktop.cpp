@@ -174,6 +174,7 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
   options.storePath = args.store ? *args.store : defaultStorePath();
   options.headless = false;  // the interstitial card waits for a tap
   options.checkAssets = true;
+  options.builtAssets = true;
   gloop::GameSession session(options, gloop::gloopGame(), host);
   session.out().add(&audio);
   if (const auto* assets = session.assets()) audio.setClasses(assets->soundClasses());

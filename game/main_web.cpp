@@ -120,6 +120,7 @@ class WebGame {
     options.assetsDir = kAssets;
     options.headless = false;  // the interstitial card waits for a tap
     options.storeMedium = [] { return std::make_unique<gloop::LocalStorageMedium>(); };
+    options.builtAssets = true;
     own_ = std::make_unique<gloop::GameSession>(options, gloop::gloopGame(), page_);
     session_ = own_.get();
     listen(*session_);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/store/file_medium.h"
 #include "platform/store/memory_medium.h"
@@ -15,7 +16,14 @@ GameSession::GameSession(SessionOptions options, const GameScripts& game, Host& 
       settings_(Settings::load(options_.assetsDir + "/settings.json")),
       scenes_(SceneLibrary::fromFolder(options_.assetsDir + "/scenes")) {
   std::string manifest = options_.assetsDir + "/manifest.json";
-  if (options_.checkAssets && std::filesystem::exists(manifest)) assets_ = AssetCatalog::load(manifest);
+  if (options_.builtAssets) {
+    // Without them the game would play on silently wrong (art at wrong sizes, no keepers).
+    for (const std::string& file : {manifest, options_.assetsDir + "/scenes/process.json"})
+      if (!std::filesystem::is_regular_file(file))
+        throw std::runtime_error(file + ": missing from the built assets (build them again)");
+  }
+  if ((options_.checkAssets || options_.builtAssets) && std::filesystem::exists(manifest))
+    assets_ = AssetCatalog::load(manifest);
   game_.registerScripts(scripts_);
   std::unique_ptr<StoreMedium> medium;
   if (options_.storeMedium)

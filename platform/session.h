@@ -28,6 +28,9 @@ struct SessionOptions {
   bool headless = true;                  // the interstitial card closes by itself
   uint32_t seed = 1;
   bool checkAssets = true;  // check art and sound names when a manifest exists
+  // The game's own build of its assets (the desktop's and the page's start): every
+  // file that build makes must be there, or the session refuses to start naming it.
+  bool builtAssets = false;
   // Where progress lives when it is not a file (the page's local storage); wins over storePath.
   std::function<std::unique_ptr<StoreMedium>()> storeMedium;
 };
