@@ -24,6 +24,8 @@ function show(text) {
   status.hidden = false;
   status.textContent = text;
 }
+// What the page says when the game cannot go on: what failed, for a grown-up.
+const oops = (why) => `Oops! Something went wrong (${String(why).slice(0, 300)}). Please reload the page.`;
 
 window.gloopEvent = function (what, text) {
   if (what === "firstFrame") {
@@ -44,7 +46,7 @@ window.gloopEvent = function (what, text) {
     gloop.scenarioStatus = Number(text);
   } else if (what === "fail") {
     gloop.failure = text;
-    show("Oops! Something went wrong. Please reload the page.");
+    show(oops(text));
   }
 };
 
@@ -88,12 +90,27 @@ window.gloopBack = function () {
   if (runtimeUp) window.Module["_gloop_back"]();
 };
 
+// Resolves once the script has run; a script that arrives damaged (it does
+// not parse or throws at once) rejects naming it, as one that does not come does.
 function loadScript(src) {
   return new Promise((resolve, reject) => {
     const s = document.createElement("script");
+    let broken = null;
+    const caught = (e) => {
+      if (e.filename && new URL(e.filename, location.href).pathname.endsWith("/" + src)) broken = e.message;
+    };
+    window.addEventListener("error", caught);
+    const done = () => window.removeEventListener("error", caught);
     s.src = src;
-    s.onload = resolve;
-    s.onerror = () => reject(new Error("cannot load " + src));
+    s.onload = () => {
+      done();
+      if (broken === null) resolve();
+      else reject(new Error(src + " is damaged (" + broken + ")"));
+    };
+    s.onerror = () => {
+      done();
+      reject(new Error("cannot load " + src));
+    };
     document.body.appendChild(s);
   });
 }
@@ -119,7 +136,10 @@ async function fetchOk(file) {
 }
 function compile(file) {
   if (typeof WebAssembly !== "object") return Promise.reject(new Error("this browser cannot run WebAssembly"));
-  const fromBytes = () => fetchOk(file).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+  const named = (e) => {
+    throw e.message.includes(file) ? e : new Error(file + " is damaged (" + e.message + ")");
+  };
+  const fromBytes = () => fetchOk(file).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)).catch(named);
   if (typeof WebAssembly.compileStreaming !== "function") return fromBytes();
   // A server that does not send it as application/wasm: compiled from its bytes.
   return WebAssembly.compileStreaming(fetchOk(file)).catch(fromBytes);
@@ -240,11 +260,11 @@ async function start() {
     // (No setStatus: the card says "Loading…" from the start, and with one
     // Emscripten waits a timer's turn before it runs main().)
     // The code or the data did not come (offline, a file the cache lacks).
-    onAbort: (what) => failed(String(what), "Oops! Something went wrong. Please reload the page."),
+    onAbort: (what) => failed(String(what), oops(what)),
     instantiateWasm: (imports, receive) => {
       Promise.all([code, dataRead, artAsked])
         .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((e) => failed(String(e), "Oops! Something went wrong. Please reload the page."));
+        .catch((e) => failed(String(e), oops(e.message || e)));
       return {};
     },
     // Before main(): the game starts covered when the phone is upright.

@@ -53,7 +53,24 @@ async function obtain(key) {
   return response;
 }
 
-// Puts every file that cache `name` lacks into it; resolves to the files it could not get.
+// Whether a cached response holds the listed bytes (a disk fault or a cut
+// download may have changed them since); one that does not is dropped from
+// `cache`. Each is checked once for each page that loads (the disk can change
+// under a worker that lives on), not again for every request.
+const intactKeys = new Set();
+async function intact(cache, key, hit) {
+  if (!hashOf.has(key) || intactKeys.has(key)) return true;
+  if ((await sha256(hit)) === hashOf.get(key)) {
+    intactKeys.add(key);
+    return true;
+  }
+  await cache.delete(key);
+  return false;
+}
+
+const fileOf = (key) => new URL(key).pathname.slice(new URL(self.registration.scope).pathname.length) || "index.html";
+
+// Puts every file that cache `name` lacks (or holds damaged) into it; resolves to the files it could not get.
 const filling = new Map();
 function fill(name, update = false) {
   if (!filling.has(name)) filling.set(name, fillNow(name, update).finally(() => filling.delete(name)));
@@ -61,7 +78,8 @@ function fill(name, update = false) {
 }
 async function fillNow(name, update) {
   const cache = await caches.open(name);
-  const have = new Set((await cache.keys()).map((r) => r.url));
+  const have = new Set();
+  for (const r of await cache.keys()) if (await intact(cache, r.url, await cache.match(r))) have.add(r.url);
   const queue = FILES.map(([file]) => file).filter((file) => !have.has(url(file)));
   const total = FILES.length, missing = [];
   let cached = total - queue.length;
@@ -128,18 +146,27 @@ self.addEventListener("fetch", (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page is the same whatever its query (?scenario_text=...).
+    const key = request.mode === "navigate" ? url("./") : request.url;
+    if (request.mode === "navigate") intactKeys.clear();
     const hit = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
-    if (hit) return hit;
+    // A damaged copy is never served: it is fetched again (and so mended).
+    const damaged = hit && !(await intact(cache, key, hit));
+    // (Served from a match of its own: the one read for its hash is spent.)
+    if (hit && !damaged) return (await cache.match(request, { ignoreSearch: request.mode === "navigate" })) || hit;
     let response;
     try {
       response = await fetch(request);
     } catch (e) {
+      if (damaged) event.waitUntil(report({ state: "missing", missing: [fileOf(key)] }));
+      if (request.mode === "navigate" && damaged)
+        return new Response("<!doctype html><meta charset=utf-8><title>Gloop</title><p>Offline, Gloop's page " +
+          "(index.html) is damaged. Connect to the internet once and reload to mend it.</p>",
+          { headers: { "Content-Type": "text/html; charset=utf-8" } });
       if (request.mode === "navigate") throw e;
       // Offline and not cached: an answer the page's code reads as "not there", not a hang.
-      return new Response("", { status: 504, statusText: "Not in the offline cache" });
+      return new Response("", { status: 504, statusText: damaged ? "Damaged in the offline cache" : "Not in the offline cache" });
     }
     // A listed file the cache lacks is kept as the page fetches it.
-    const key = request.mode === "navigate" ? url("./") : request.url;
     if (response.ok && hashOf.has(key) && (await sha256(response)) === hashOf.get(key))
       event.waitUntil(cache.put(key, response.clone()));
     return response;

@@ -164,6 +164,52 @@ for (const [lost, starts] of [[laterSounds[0], true], ["gloop-web.wasm", false]]
   });
 }
 
+// A file damaged in the offline cache (a disk fault, a cut download) is never
+// served: offline the page's own words name it, whether the game cannot start
+// without it or plays on; online again the worker fetches it anew.
+await test("a damaged file of each kind in the offline cache is named offline and mended online", async (page, context) => {
+  await firstVisitUntilReady(page);
+  const firstArt = "art/" + JSON.parse(fs.readFileSync(path.join(site, "art", "first.json"), "utf8")).images[0];
+  const hashOf = (file) => crypto.createHash("sha256").update(fs.readFileSync(path.join(site, file))).digest("hex");
+  const cachedHash = (p, file) => p.evaluate(async (f) => {
+    const name = (await caches.keys()).find((k) => k.startsWith("gloop-"));
+    const hit = await (await caches.open(name)).match(new URL(f, location.href).href);
+    if (!hit) return null;
+    const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", await hit.arrayBuffer()));
+    return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+  }, file);
+  let current = page;
+  for (const file of ["gloop-web.wasm", "gloop-data.data", "gloop-web.js", "page.js", firstArt, laterSounds[0],
+    "art/first.json"]) {
+    await current.evaluate(async (f) => {
+      const name = (await caches.keys()).find((k) => k.startsWith("gloop-"));
+      const cache = await caches.open(name), key = new URL(f, location.href).href;
+      const kept = await cache.match(key);
+      const bytes = new Uint8Array(await kept.arrayBuffer());
+      await cache.put(key, new Response(bytes.slice(0, bytes.length >> 1), { headers: kept.headers }));
+    }, file);
+    const offline = await context.newPage();
+    await current.close();
+    await context.setOffline(true);
+    await offline.goto(origin);
+    const said = () => offline.evaluate(() => [document.getElementById("status"), document.getElementById("note")]
+      .filter((e) => !e.hidden).map((e) => e.textContent));
+    await offline.waitForFunction((f) => ["status", "note"].map((id) => document.getElementById(id))
+      .some((e) => !e.hidden && e.textContent.includes(f)), file, { timeout: 30000 })
+      .catch(async () => assert.fail(`offline, nothing names the damaged ${file}: ${JSON.stringify(await said())}`));
+    await offline.screenshot({ path: path.join(shots, `offline-damaged-${path.basename(file)}.png`) });
+    await context.setOffline(false);
+    current = await context.newPage();
+    await offline.close();
+    await current.goto(origin);
+    await firstFrame(current);
+    for (let i = 0; (await cachedHash(current, file)) !== hashOf(file); i++) {
+      assert.ok(i < 100, `online again, ${file} is not mended in the cache`);
+      await current.waitForTimeout(200);
+    }
+  }
+});
+
 // World points to CSS pixels of the 844x390 phone: 6 units high, the 16:9 world in the middle.
 async function touchAt(page, [x, y]) {
   const cdp = await page.context().newCDPSession(page);
