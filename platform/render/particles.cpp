@@ -14,7 +14,8 @@ constexpr Color kBright[] = {{1, 0.95, 0.4, 1}, {1, 0.55, 0.8, 1}, {0.55, 0.9, 1
                              {0.7, 1, 0.55, 1}, {1, 1, 1, 1},      {0.85, 0.6, 1, 1}};
 constexpr Color kWater[] = {{0.75, 0.92, 1, 0.9}, {0.9, 0.97, 1, 0.9}, {0.6, 0.85, 1, 0.9}};
 constexpr Color kGrain[] = {{1, 1, 1, 1}, {0.92, 0.92, 0.95, 1}};
-constexpr Color kMist[] = {{1, 1, 1, 0.6}, {0.9, 0.95, 1, 0.6}};
+// Tinted: white mist is lost against the kitchen's pale wall.
+constexpr Color kMist[] = {{0.55, 0.85, 1, 0.75}, {1, 0.6, 0.85, 0.7}};
 
 constexpr std::array kPresets = {
     // Glitter thrown out in a ring that slows and falls a little.
