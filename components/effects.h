@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/math.h"
+#include "platform/parts.h"
 #include "platform/script.h"
 
 namespace gloop {
@@ -116,6 +117,10 @@ class bgScrollling : public ScriptOf<bgScrollling> {
 
   float speed = 0;
   Vec2 savedOffset{};
+
+ private:
+  // Sparkles a background may bring along; no scene today has them.
+  OptionalRef<ParticleSystem> collision{"collision"}, partical1{"partical1"};
 };
 
 // Drifts along its own axes by speed × direction per second.

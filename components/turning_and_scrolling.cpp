@@ -38,18 +38,18 @@ void RotateAxix::onDrag() {
 }
 
 void bgScrollling::describe(Describe<bgScrollling>& d) {
-  d.field("speed", &bgScrollling::speed).field("savedOffset", &bgScrollling::savedOffset);
+  d.field("speed", &bgScrollling::speed)
+      .field("savedOffset", &bgScrollling::savedOffset)
+      .ref(&bgScrollling::collision)
+      .ref(&bgScrollling::partical1);
 }
 
 void bgScrollling::start() {
   if (auto* s = gameObject().get<Sprite>()) savedOffset = s->textureOffset;
-  // Optional: sparkles a background may bring along; no scene today has them.
-  for (const char* name : {"collision", "partical1"}) {
-    if (GameObject* o = lookup::optional(*this, name))
-      if (auto* p = o->get<ParticleSystem>()) {
-        p->order = 50;
-        p->play(true);
-      }
+  for (const auto* sparkles : {&collision, &partical1}) {
+    if (!*sparkles) continue;
+    (*sparkles)->order = 50;
+    (*sparkles)->play(true);
   }
 }
 

@@ -181,7 +181,12 @@ void Engine::applyPendingLoad() {
 }
 
 GameObject* Engine::find(std::string_view name) const {
-  events_.onLookup(name, false);
+  events_.onLookup(name, LookupKind::Name);
+  return findQuietly(name);
+}
+
+GameObject* Engine::findDynamic(std::string_view name) const {
+  events_.onLookup(name, LookupKind::Dynamic);
   return findQuietly(name);
 }
 
@@ -194,7 +199,7 @@ GameObject* Engine::findQuietly(std::string_view name) const {
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-  events_.onLookup(tag, true);
+  events_.onLookup(tag, LookupKind::Tag);
   for (auto* list : {&persistentObjects_, &sceneObjects_})
     for (auto& o : *list)
       if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) return o.get();
@@ -294,7 +299,7 @@ void Engine::componentAdded(Component& c) {
   auto* s = dynamic_cast<Script*>(&c);
   if (s && !s->classInfo().refs.empty()) {
     for (RefBase* ref : s->refs()) {
-      GameObject* o = findQuietly(ref->name());
+      GameObject* o = ref->withinOwn() ? childNamed(c.gameObject(), ref->name()) : findQuietly(ref->name());
       std::string lacking = o ? ref->lacking(*o) : "";
       if ((!o && !ref->optional()) || !lacking.empty()) {
         fault(std::string(s->typeName()) + " added to \"" + c.gameObject().name() + "\": " +

@@ -84,6 +84,9 @@ class Engine {
 
   // Objects: the current scene's first, then the persistent ones, by exact name.
   GameObject* find(std::string_view name) const;
+  // The same, for a name made at run time; its caller says in a comment why no
+  // ref can hold it.
+  GameObject* findDynamic(std::string_view name) const;
   // The same, heard by no listener: what a scene's refs resolve through (ref.h).
   GameObject* findQuietly(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;

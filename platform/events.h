@@ -13,6 +13,10 @@ namespace gloop {
 class AudioSource;
 class ParticleSystem;
 
+// How a script looked an object up: by name, by tag, or by a name made at run
+// time (a count, the item in play), which no load can check.
+enum class LookupKind { Name, Tag, Dynamic };
+
 // Extra fields of an SDK event, in the order they were added.
 using SdkField = std::pair<std::string, std::variant<bool, std::string>>;
 
@@ -31,8 +35,8 @@ class Listener {
   virtual void onOrientation(std::string_view /*orientation*/) {}
   virtual void onCursorVisible(bool /*visible*/) {}
   virtual void onError(std::string_view /*text*/) {}
-  // A script (or the engine for one) looked an object up by name, or by tag.
-  virtual void onLookup(std::string_view /*name*/, bool /*byTag*/) {}
+  // A script (or the engine for one) looked an object up.
+  virtual void onLookup(std::string_view /*name*/, LookupKind /*kind*/) {}
 };
 
 // Fans one event out to many listeners.
@@ -76,8 +80,8 @@ class Broadcast : public Listener {
   void onError(std::string_view t) override {
     each([&](Listener& l) { l.onError(t); });
   }
-  void onLookup(std::string_view n, bool byTag) override {
-    each([&](Listener& l) { l.onLookup(n, byTag); });
+  void onLookup(std::string_view n, LookupKind kind) override {
+    each([&](Listener& l) { l.onLookup(n, kind); });
   }
 
  private:

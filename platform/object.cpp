@@ -54,7 +54,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
 }
 
 GameObject* GameObject::findChild(std::string_view n) const {
-  engine_->events().onLookup(n, false);
+  engine_->events().onLookup(n, LookupKind::Name);
   for (GameObject* c : children_)
     if (!c->destroyed_ && c->name_ == n) return c;
   for (GameObject* c : children_)

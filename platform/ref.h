@@ -26,7 +26,8 @@ class MissingPart;
 // What every ref shares, whatever parts it names.
 class RefBase {
  public:
-  explicit RefBase(std::string_view name, bool optional = false) : name_(name), optional_(optional) {}
+  explicit RefBase(std::string_view name, bool optional = false, bool own = false)
+      : name_(name), optional_(optional), own_(own) {}
   virtual ~RefBase() = default;
   RefBase(const RefBase&) = default;
   RefBase& operator=(const RefBase&) = default;
@@ -34,6 +35,8 @@ class RefBase {
   const std::string& name() const { return name_; }
   // An optional ref may find nothing: it is then null, and the load goes on.
   bool optional() const { return optional_; }
+  // Found among the script's own object's children (and theirs), not the scene's.
+  bool withinOwn() const { return own_; }
   bool resolved() const { return object_ != nullptr; }
   // The type of the first part `o` lacks of those this ref names, or "".
   virtual std::string lacking(const GameObject& o) const = 0;
@@ -46,7 +49,7 @@ class RefBase {
 
  private:
   std::string name_;
-  bool optional_;
+  bool optional_, own_;
   GameObject* object_ = nullptr;
 };
 
@@ -83,7 +86,7 @@ class Ref : public RefBase {
   }
 
  protected:
-  Ref(std::string_view name, bool optional) : RefBase(name, optional) {}
+  Ref(std::string_view name, bool optional, bool own) : RefBase(name, optional, own) {}
 
  private:
   template <class P, class... Rest>
@@ -108,9 +111,20 @@ class Ref : public RefBase {
 template <class... Parts>
 class OptionalRef : public Ref<Parts...> {
  public:
-  explicit OptionalRef(std::string_view name) : Ref<Parts...>(name, true) {}
+  explicit OptionalRef(std::string_view name) : Ref<Parts...>(name, true, false) {}
   explicit operator bool() const { return this->resolved(); }
 };
+
+// A ref to a child of the script's own object (its first by that name, direct
+// children first), for a script that sits on many objects alike.
+template <class... Parts>
+class ChildRef : public Ref<Parts...> {
+ public:
+  explicit ChildRef(std::string_view name) : Ref<Parts...>(name, false, true) {}
+};
+
+// The first of `o`'s children (direct ones first, then theirs) named `name`, or null.
+GameObject* childNamed(const GameObject& o, std::string_view name);
 
 // Refs counted from a list of names (the mixing bowls "Bowl1" to "Bowl4"), by index.
 template <class... Parts>

@@ -345,6 +345,9 @@ class Builder {
       if (f == ci->fields.end()) fail(path, "script \"" + type + "\" has no field \"" + k + "\"");
       field(ref, f->second, v, path, Key(type, k));
     }
+    for (const auto& [name, f] : ci->fields)
+      if (f.required && !j.contains(name))
+        fail(path, "script \"" + type + "\" needs its field \"" + name + "\"");
   }
 
   void field(Script& s, const FieldInfo& f, const json& v, const std::string& path, Key key) {

@@ -45,6 +45,10 @@ T& part(const Component& by, std::string_view name) {
   return part<T>(object(by, name));
 }
 
+// An object whose name is made at run time (the caller says why, in a comment):
+// null where absent.
+inline GameObject* dynamic(const Engine& e, std::string_view name) { return e.findDynamic(name); }
+
 // An object only some scenes have (the caller says which): null where absent.
 // Where it is there, the part is not optional.
 inline GameObject* optional(const Engine& e, std::string_view name) { return e.find(name); }

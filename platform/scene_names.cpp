@@ -65,9 +65,10 @@ void checkNames(const Engine& engine, const BuiltScene& scene, std::string_view 
       for (const auto& tag : r.tags)
         if (!names.tag(tag)) fail("reaches the tag \"" + tag + "\" that no object of the scene has");
       for (RefBase* ref : s->refs()) {
-        GameObject* target = names.object(ref->name());
+        GameObject* target = ref->withinOwn() ? childNamed(*o, ref->name()) : names.object(ref->name());
         if (!target && !ref->optional())
-          fail("reaches an object \"" + ref->name() + "\" that the scene does not have");
+          fail(ref->withinOwn() ? "needs a child \"" + ref->name() + "\", which it does not have"
+                                : "reaches an object \"" + ref->name() + "\" that the scene does not have");
         if (target) {
           std::string lacking = ref->lacking(*target);
           if (!lacking.empty()) fail("needs \"" + ref->name() + "\" to have a " + lacking);

@@ -28,7 +28,11 @@ enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Object };
 struct FieldInfo {
   FieldKind kind;
   std::function<void(Script&, const FieldValue&)> set;
+  bool required = false;  // a scene that attaches the script must set it
 };
+
+// Marks a field every scene must set (Describe::field).
+enum class Needed { No, Yes };
 
 using Method = std::function<void(Script&, std::optional<int>)>;
 
@@ -170,7 +174,7 @@ class Describe {
     // Its refs, read from one made for the purpose: the names are its members'.
     std::unique_ptr<Script> sample = C::info().make();
     for (RefBase* ref : sample->refs())
-      if (!ref->optional()) mine.objects.push_back(ref->name());
+      if (!ref->optional() && !ref->withinOwn()) mine.objects.push_back(ref->name());
     mine.objects.insert(mine.objects.end(), r.objects.begin(), r.objects.end());
     mine.tags.insert(mine.tags.end(), r.tags.begin(), r.tags.end());
     mine.calls.insert(mine.calls.end(), r.calls.begin(), r.calls.end());
@@ -178,10 +182,13 @@ class Describe {
     return *this;
   }
   template <class F, class C>
-  requires std::is_base_of_v<C, T> Describe& field(const std::string& name, F C::*member) {
-    ci_.fields[name] = {kindOf<F>(), [member](Script& s, const FieldValue& v) {
+  requires std::is_base_of_v<C, T> Describe& field(const std::string& name, F C::*member,
+                                                   Needed needed = Needed::No) {
+    ci_.fields[name] = {kindOf<F>(),
+                        [member](Script& s, const FieldValue& v) {
                           static_cast<T&>(s).*member = static_cast<F>(std::get<Stored<F>>(v));
-                        }};
+                        },
+                        needed == Needed::Yes};
     return *this;
   }
 

@@ -12,20 +12,16 @@ namespace gloop {
 using namespace shellsteps;
 
 void butonlogic::describe(Describe<butonlogic>& d) {
-  d.field("unlockMeAt", &butonlogic::unlockMeAt)
-      .field("lockImage", &butonlogic::lockImage)
-      .field("locklock", &butonlogic::locklock);
+  d.field("unlockMeAt", &butonlogic::unlockMeAt).ref(&butonlogic::lockImage).ref(&butonlogic::locklock);
 }
 
 void butonlogic::start() {
-  lockImage = gameObject().findChild("Black");
-  locklock = gameObject().findChild("lock");
   // The selection writes "level" = 1 on a first visit, but the buttons may start
   // before it does: an unset level already means the first recipe is open.
   int level = std::max(engine().store().get("level"), 1);
   if (level < unlockMeAt) return;
-  setColour(locklock, Color::hidden());
-  setColour(lockImage, Color::hidden());
+  locklock->color = Color::hidden();
+  lockImage->color = Color::hidden();
   setButton(&gameObject(), true);
   if (auto* a = gameObject().get<Animator>()) {
     a->setEnabled(true);

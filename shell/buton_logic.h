@@ -2,6 +2,7 @@
 // A level button: opens itself when "level" has reached its threshold.
 #include <string_view>
 
+#include "platform/parts.h"
 #include "platform/script.h"
 
 namespace gloop {
@@ -12,9 +13,10 @@ class butonlogic : public ScriptOf<butonlogic> {
   static void describe(Describe<butonlogic>& d);
   void start() override;
 
-  GameObject* lockImage = nullptr;  // child "Black"
-  GameObject* locklock = nullptr;   // child "lock"
   int unlockMeAt = 0;
+
+ private:
+  ChildRef<Sprite> lockImage{"Black"}, locklock{"lock"};
 };
 
 }  // namespace gloop

@@ -31,8 +31,8 @@ GameObject& part(Engine& e, GameObject& gate, std::string name, Vec2 at, std::st
 void GrownUpGate::describe(Describe<GrownUpGate>& d) { d.method("BtnBack", &GrownUpGate::BtnBack); }
 
 void GrownUpGate::open(Engine& e, std::string url) {
-  // Optional: the gate is made here, on its first opening.
-  if (GameObject* existing = lookup::optional(e, kGate)) {
+  // Dynamic: the gate is no scene's; it is made here, on its first opening.
+  if (GameObject* existing = lookup::dynamic(e, kGate)) {
     if (auto* g = existing->get<GrownUpGate>()) {
       g->url = std::move(url);
       return;
@@ -54,13 +54,14 @@ void GrownUpGate::open(Engine& e, std::string url) {
   b->handler = "BtnBack";
   b->target = &gate;
   b->size = Vec2{2.0, 0.9};
-  gate.add<GrownUpGate>()->url = std::move(url);
+  auto* g = gate.add<GrownUpGate>();
+  g->url = std::move(url);
+  g->hold_ = hold.get<BoxCollider>();
+  g->fill_ = fill.get<Sprite>();
 }
 
 void GrownUpGate::onPress() {
-  GameObject* hold = gameObject().findChild("GateHold");
-  auto* box = hold ? hold->get<BoxCollider>() : nullptr;
-  holding_ = box && box->touches(engine().input().pointerWorld());
+  holding_ = hold_ && hold_->touches(engine().input().pointerWorld());
   held_ = 0;
 }
 
@@ -70,13 +71,10 @@ void GrownUpGate::onRelease() {
 }
 
 void GrownUpGate::update() {
-  GameObject* hold = gameObject().findChild("GateHold");
-  auto* box = hold ? hold->get<BoxCollider>() : nullptr;
   // Sliding off the button breaks the hold as letting go does.
-  if (holding_ && !(box && box->touches(engine().input().pointerWorld()))) holding_ = false;
+  if (holding_ && !(hold_ && hold_->touches(engine().input().pointerWorld()))) holding_ = false;
   held_ = holding_ ? held_ + engine().deltaTime() : 0;
-  if (GameObject* fill = gameObject().findChild("GateFill"))
-    if (auto* s = fill->get<Sprite>()) s->clip = Rect{0, 0, std::min(1.0, held_ / kHoldSeconds), 1};
+  if (fill_) fill_->clip = Rect{0, 0, std::min(1.0, held_ / kHoldSeconds), 1};
   if (held_ + 1e-9 >= kHoldSeconds) {
     std::string link = url;
     close();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/parts.h"
 #include "platform/script.h"
 
 namespace gloop {
@@ -32,6 +33,9 @@ class GrownUpGate : public ScriptOf<GrownUpGate> {
   void close();
   bool holding_ = false;
   double held_ = 0;
+  // Its parts, made with it.
+  BoxCollider* hold_ = nullptr;
+  Sprite* fill_ = nullptr;
 };
 
 }  // namespace gloop

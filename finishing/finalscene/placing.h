@@ -1,8 +1,10 @@
 #pragma once
-// On each target spot `01` ... `05`: the item of the same number lands here;
-// any other item passes over it.
+// On each target spot: the decoration the scene file names ("item") lands here,
+// shows its look ("look") with its praise ("praise"); any other item passes over it.
 #include <string>
 
+#include "finishing/finalscene/finalscene.h"
+#include "platform/parts.h"
 #include "platform/script.h"
 
 namespace gloop {
@@ -16,6 +18,13 @@ class Placing : public ScriptOf<Placing> {
   void bgbnd();
 
   std::string name1;
+  GameObject* item = nullptr;
+  GameObject* look = nullptr;
+  GameObject* praise = nullptr;
+
+ private:
+  Ref<ParticleSystem> pt1{"pt1"};
+  Ref<finalscene> manager{"FinalScene"};
 };
 
 }  // namespace gloop

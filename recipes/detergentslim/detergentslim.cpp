@@ -16,34 +16,42 @@ void detergentslim::describe(Describe<detergentslim>& d) {
       .method("nex_item", &detergentslim::nex_item)
       .method("Beater_drag", &detergentslim::Beater_drag)
       .method("showRateUs", &detergentslim::showRateUs)
-      .reaches({"watersound", "pt1", "Arrow1", "Arrow", "Bowlslain", "FreshnerAni", "DetergentAni", "Next",
-                "Detergent"});
+      .ref(&detergentslim::watersound)
+      .ref(&detergentslim::pt1)
+      .ref(&detergentslim::arrow)
+      .ref(&detergentslim::arrow1)
+      .ref(&detergentslim::bowl)
+      .ref(&detergentslim::next)
+      .ref(&detergentslim::freshener)
+      .ref(&detergentslim::detergent)
+      .ref(&detergentslim::freshenerOpen)
+      .ref(&detergentslim::detergentOpen)
+      .ref(&detergentslim::freshenerStream)
+      .ref(&detergentslim::detergentStream);
 }
 
-void detergentslim::pour(std::string_view bottle, std::string_view open, std::string_view stream, double fill,
-                         double away) {
-  playSound(*this, "watersound");
-  playParticles(*this, "pt1");
-  hide(*this, "Arrow1");
-  hide(*this, "Arrow");
-  show(*this, stream);
-  setButton(*this, bottle, false);
-  playAnimation(*this, stream);
-  hide(*this, bottle);
-  show(*this, open);
-  GameObject& layer = need(*this, "Bowlslain");
-  tween::ScaleTo(layer, {.x = fill, .y = fill, .time = 2, .delay = 0.5, .ease = Ease::Linear});
+void detergentslim::pour(const Bottle& bottle, double fill, double away) {
+  watersound->play();
+  pt1->play();
+  arrow1->hide();
+  arrow->hide();
+  bottle.stream->show();
+  bottle.closed.get<TapButton>().setEnabled(false);
+  bottle.stream.get<Animator>().play();
+  bottle.closed->hide();
+  bottle.open->show();
+  tween::ScaleTo(*bowl, {.x = fill, .y = fill, .time = 2, .delay = 0.5, .ease = Ease::Linear});
   invoke(&detergentslim::AwayShampo, away);
 }
 
-void detergentslim::FreshnerBtn() { pour("AirFreshner", "AirFreshneropen", "FreshnerAni", 0.5, 2.5); }
+void detergentslim::FreshnerBtn() { pour({freshener, freshenerOpen, freshenerStream}, 0.5, 2.5); }
 
-void detergentslim::DetergentBtn() { pour("Detergent", "Detergentopen", "DetergentAni", 1, 2); }
+void detergentslim::DetergentBtn() { pour({detergent, detergentOpen, detergentStream}, 1, 2); }
 
 void detergentslim::AwayShampo() {
-  stopSound(*this, "watersound");
-  hide(*this, "FreshnerAni");
-  hide(*this, "DetergentAni");
+  watersound->stop();
+  freshenerStream->hide();
+  detergentStream->hide();
   sendItemAway();
 }
 
@@ -58,6 +66,6 @@ void detergentslim::nex_item() { beaterArrival(*this, table(), then(*this, &dete
 
 void detergentslim::Beater_drag() { beaterDrag(*this, table()); }
 
-void detergentslim::showRateUs() { rating::showRateUs(engine(), rateUsBox, &need(*this, "Next")); }
+void detergentslim::showRateUs() { rating::showRateUs(engine(), rateUsBox, &next.object()); }
 
 }  // namespace gloop

@@ -2,6 +2,7 @@
 // Manager of the detergent slime scene, on `DetergentSlim`: glue, the air
 // freshener and the detergent (each placed, then tapped to pour), then the
 // beater, which this manager runs itself; the rating prompt follows the Next slide.
+#include "platform/parts.h"
 #include "recipes/skeleton/recipe_manager.h"
 
 namespace gloop {
@@ -26,9 +27,22 @@ class detergentslim : public recipe::RecipeManager<detergentslim> {
   GameObject* ratingPanel() const override { return rateUsBox; }
 
  private:
-  // Tapping a placed bottle: it opens and pours into `Bowlslain` up to `fill`.
-  void pour(std::string_view bottle, std::string_view open, std::string_view stream, double fill,
-            double away);
+  // A bottle that is tapped to pour: closed (the button), open, and its stream.
+  struct Bottle {
+    const Ref<Sprite, TapButton>& closed;
+    const Ref<Sprite>& open;
+    const Ref<Sprite, Animator>& stream;
+  };
+  // Tapping a placed bottle: it opens and pours into the bowl up to `fill`.
+  void pour(const Bottle& bottle, double fill, double away);
+
+  Ref<AudioSource> watersound{"watersound"};
+  Ref<ParticleSystem> pt1{"pt1"};
+  Ref<Sprite> arrow{"Arrow"}, arrow1{"Arrow1"};
+  Ref<> bowl{"Bowlslain"}, next{"Next"};
+  Ref<Sprite, TapButton> freshener{"AirFreshner"}, detergent{"Detergent"};
+  Ref<Sprite> freshenerOpen{"AirFreshneropen"}, detergentOpen{"Detergentopen"};
+  Ref<Sprite, Animator> freshenerStream{"FreshnerAni"}, detergentStream{"DetergentAni"};
 };
 
 }  // namespace gloop

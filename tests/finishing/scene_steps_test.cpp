@@ -76,7 +76,7 @@ TEST_F(FinishingScene, AnEntryIntoABowlTriggerNotNamedBoxTouchesNothing) {
   EXPECT_TRUE(stream1.get<BoxCollider>()->enabled());
 }
 
-TEST_F(FinishingScene, AMissingObjectIsReportedByNameAndScene) {
+TEST_F(FinishingScene, AMissingBowlFailsTheLoadNamingIt) {
   f.addScene("mainmenu", R"({"objects": []})");
   std::string text = sceneText("mixing");
   // The first colour bowl is gone from the file.
@@ -85,9 +85,10 @@ TEST_F(FinishingScene, AMissingObjectIsReportedByNameAndScene) {
   text.replace(at, 15, "\"name\": \"BowlX\"");
   f.addScene("mixing", text);
   f.boot("mixing");
-  f.frames(2);
   EXPECT_TRUE(f.engine->failed());
-  EXPECT_TRUE(f.recorder.has("error scene \"mixing\": no object \"Bowl1\""));
+  EXPECT_EQ(
+      f.engine->failure(),
+      "mixing.json: object \"Mixing\": mixing reaches an object \"Bowl1\" that the scene does not have");
 }
 
 // Whether the object's shown art, and its children's, lies wholly outside a

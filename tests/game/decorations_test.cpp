@@ -57,8 +57,9 @@ class LookupRecorder : public Listener {
     session_ = &s;
     s.out().add(this);
   }
-  void onLookup(std::string_view name, bool byTag) override {
-    if (session_ && session_->engine().stepping()) (byTag ? r_.tags : r_.names).emplace(name);
+  void onLookup(std::string_view name, LookupKind kind) override {
+    if (session_ && session_->engine().stepping())
+      (kind == LookupKind::Tag ? r_.tags : r_.names).emplace(name);
   }
 
  private:
@@ -282,9 +283,8 @@ int Decorations::played_ = 0;
 
 TEST_F(Decorations, TheLookupsOfThePlayedScenariosAreHeard) {
   EXPECT_GT(played_, 20);
-  // Names built from counters while the mixing and moulding scenes play, and a
-  // child found under its parent.
-  for (const char* name : {"Bowl1", "Bowl4", "44", "5", "Black", "lock", "GlueBottel"})
+  // The ingredients in play, looked up by the name a recipe's manager holds.
+  for (const char* name : {"GlueBottel", "AirFreshner", "Shampo", "water"})
     EXPECT_TRUE(runtimeNames_->count(name)) << name;
   EXPECT_TRUE(reached_->tags.count("floorspoon"));
   // Tapped by the scenarios, never looked up by a script.

@@ -70,18 +70,22 @@ TEST(NamesAtLoad, AMisspeltNameInAShippedSceneFailsItsLoad) {
       {"the other sound, in a recipe with the other drag", "clearglue", "click",
        "clearglue.json: object \"ClearGlue\": clearglue reaches an object \"click\" that the scene does not "
        "have"},
-      {"a decoration's held look, named in the scene file for its drag", "finalscene", "3",
-       "finalscene.json: object \"item3\": refers to an object \"3\" that the scene does not have"},
+      {"a decoration's look, named in the scene file for its spot and its drag", "finalscene", "3",
+       "finalscene.json: object \"03\": refers to an object \"3\" that the scene does not have"},
       {"a spot's praise", "finalscene", "goodwork",
-       "finalscene.json: object \"04\": Placing reaches an object \"goodwork\" that the scene does not have "
-       "(it "
-       "sits on \"04\")"},
+       "finalscene.json: object \"04\": refers to an object \"goodwork\" that the scene does not have"},
       {"a mould counted from the table", "moulding", "05",
        "moulding.json: object \"Box\": SlimPouring reaches an object \"05\" that the scene does not have"},
       {"a shaped slime counted from the table", "moulding", "44",
        "moulding.json: object \"Box\": SlimPouring reaches an object \"44\" that the scene does not have"},
       {"a mixing bowl's colour layer", "mixing", "b2",
        "mixing.json: object \"Mixing\": mixing reaches an object \"b2\" that the scene does not have"},
+      {"a bottle's open look, used only when it is tapped 10 s in", "detergentslim", "AirFreshneropen",
+       "detergentslim.json: object \"DetergentSlim\": detergentslim reaches an object \"AirFreshneropen\" "
+       "that "
+       "the scene does not have"},
+      {"a level button's lock, a child of its own", "selection", "lock",
+       "selection.json: object \"Floor\": butonlogic needs a child \"lock\", which it does not have"},
       {"a level button", "selection", "Coconut",
        "selection.json: object \"Selection\": selection reaches an object \"Coconut\" that the scene does "
        "not "
