@@ -34,6 +34,57 @@ function serve(root, mounts) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
+// What a wait that gave up saw: the scene and the game's clock.
+async function whereTheGameIs(page) {
+  const now = await page.evaluate(() => ({ scene: window.gloop && window.gloop.scene,
+    clock: window.Module && window.Module._gloop_game_time ? window.Module._gloop_game_time() : null }))
+    .catch(() => ({}));
+  return `the scene is ${now.scene}, the game's clock at ${now.clock} s`;
+}
+
+// Polls fn(arg) in the page until it gives a true value, and returns it (so fn
+// returns plain values). The wall deadline is for a game that is stuck, not
+// slow: a loaded machine only makes the wait longer. With gameSeconds it also
+// gives up once the game's own clock has run that long without it. Either way
+// the error names `what`.
+export async function until(page, what, fn, arg, { timeout = 180000, gameSeconds } = {}) {
+  const deadline = Date.now() + timeout;
+  const late = gameSeconds === undefined ? Infinity : (await gameTime(page)) + gameSeconds;
+  for (;;) {
+    let value;
+    try {
+      value = await page.evaluate(fn, arg);
+    } catch (e) {
+      // A navigation (a reload, the back gesture) ends the page's context mid-ask.
+      if (!/context was destroyed|navigat/i.test(e.message)) throw e;
+    }
+    if (value) return value;
+    if (late !== Infinity && (await gameTime(page).catch(() => 0)) >= late - 1e-9)
+      throw new Error(`${what} did not come in ${gameSeconds} s of the game's time; ${await whereTheGameIs(page)}`);
+    if (Date.now() > deadline)
+      throw new Error(`waited ${timeout / 1000} s for ${what}; ${await whereTheGameIs(page)}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The game's own clock in seconds: it runs only while the game steps, and
+// slower than the wall on a loaded machine.
+export const gameTime = (page) => page.evaluate(() => window.Module._gloop_game_time());
+
+// Waits until the game's clock has run `seconds` on from now: what a scene
+// does in that time has been done, however slow the frames came.
+export async function gameWait(page, seconds, what = `${seconds} s of the game's time`) {
+  const target = (await gameTime(page)) + seconds;
+  await until(page, what, (t) => window.Module._gloop_game_time() >= t - 1e-9, target,
+    { timeout: 180000 + seconds * 20000 });
+}
+
+// The game has stepped at least once since now (a touch it has seen, say).
+export async function gameStep(page, what = "a step of the game") {
+  const from = await gameTime(page);
+  await until(page, what, (t) => window.Module._gloop_game_time() > t, from);
+}
+
 export function chromiumPath() {
   for (const name of ["chromium", "chromium-browser"]) {
     try {
@@ -71,8 +122,7 @@ export async function openBrowser(site, shots, { mounts = {}, context: contextOp
   }
 
   async function firstFrame(page) {
-    await page.waitForFunction(() => window.gloop && (window.gloop.firstFrameMs || window.gloop.failure), null,
-      { timeout: 60000 });
+    await until(page, "the first frame", () => window.gloop && (window.gloop.firstFrameMs || window.gloop.failure));
     assert.equal(await page.evaluate(() => window.gloop.failure), undefined, "the page failed to start");
   }
 

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { openBrowser } from "./harness.mjs";
+import { gameStep, gameWait, openBrowser, until } from "./harness.mjs";
 import { changedShare, colourCount, decodePng } from "./png.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
@@ -35,21 +35,24 @@ async function touchDrag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  await gameStep(page, "the game to see the finger down");
   for (let i = 1; i <= steps; i++) {
     const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
     await page.waitForTimeout(30);
   }
+  await gameStep(page, "the game to see the finger at the drop");
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
 const linesAfter = (page, n) => page.evaluate((k) => window.gloop.lines.slice(k), n);
 const scenarioUrl = (text) => origin + "?scenario_text=" + encodeURIComponent(text);
+const scenarioDone = (page) => until(page, "the scenario to finish", () => window.gloop.scenarioStatus !== null);
 
 await test("the page draws the main menu", async (page) => {
   await page.goto(origin);
   await firstFrame(page);
-  await page.waitForTimeout(1000);
+  await gameWait(page, 1);
   const img = await screenshot(page, "web-menu");
   console.log(`first frame ${Math.round(await page.evaluate(() => window.gloop.firstFrameMs))} ms after the page began`);
   assert.equal(await page.evaluate(() => window.gloop.scene), "mainmenu");
@@ -61,7 +64,7 @@ await test("the page draws the main menu", async (page) => {
 await test("the page tells when the menu first takes a tap, at or after its first frame", async (page) => {
   await page.goto(origin);
   await firstFrame(page);
-  await page.waitForFunction(() => window.gloop.interactiveMs, null, { timeout: 30000 });
+  await until(page, "the menu to take a tap", () => window.gloop.interactiveMs);
   const { firstFrameMs, interactiveMs, scene } = await page.evaluate(() => window.gloop);
   assert.ok(interactiveMs >= firstFrameMs, `interactive at ${interactiveMs} ms, before the first frame at ${firstFrameMs}`);
   assert.equal(scene, "mainmenu");
@@ -69,7 +72,7 @@ await test("the page tells when the menu first takes a tap, at or after its firs
 
 await test("a scenario in the URL runs and hands over its shots", async (page) => {
   await page.goto(origin + "?scenario=menu_shot");
-  await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+  await scenarioDone(page);
   assert.equal(await page.evaluate(() => window.gloop.scenarioStatus), 0);
   const bytes = await page.evaluate(() => Array.from(window.gloopShots.menu));
   const img = decodePng(Buffer.from(bytes));
@@ -81,37 +84,37 @@ await test("a scenario in the URL runs and hands over its shots", async (page) =
 
 await test("a scenario name that could leave scenarios/ is refused", async (page) => {
   await page.goto(origin + "?scenario=" + encodeURIComponent("../index"));
-  await page.waitForFunction(() => window.gloop.failure, null, { timeout: 10000 });
+  await until(page, "the page to fail", () => window.gloop.failure);
   assert.match(await page.evaluate(() => window.gloop.failure), /bad scenario name/);
 });
 
 await test("a touch drag pours the glue", async (page) => {
   await page.goto(scenarioUrl("store level 3\nstart clearglue\nwait 1.6\ndump GlueBottel Box\n"));
-  await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+  await scenarioDone(page);
   const lines = await page.evaluate(() => window.gloop.lines);
   const where = (name) => JSON.parse(lines.find((l) => l.includes(`"dump":"${name}"`))).pos;
   const before = await screenshot(page, "web-glue-before");
   const seen = lines.length;
   await touchDrag(page, toPage(where("GlueBottel")), toPage(where("Box")));
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5);
   const after = await screenshot(page, "web-glue-pouring");
   // The bottle poured: the stream ends 3.5 s after the drop with the sparkle pt1.
-  await page.waitForFunction((n) => window.gloop.lines.slice(n).some((l) => l.includes('"particles":"pt1"')), seen,
-    { timeout: 8000 }).catch(async () => {
-    assert.fail("the drop did not pour: " + (await linesAfter(page, seen)).join("\n"));
+  await until(page, "the sparkle pt1", (n) => window.gloop.lines.slice(n).some((l) => l.includes('"particles":"pt1"')),
+    seen, { gameSeconds: 8 }).catch(async (e) => {
+    assert.fail(`the drop did not pour (${e.message}): ` + (await linesAfter(page, seen)).join("\n"));
   });
   assert.ok(changedShare(before, after) > 0.01, "the picture did not change after the drag");
 });
 
 await test("the back gesture is Escape", async (page) => {
   await page.goto(scenarioUrl("store level 1\nstore PRIVACY 1\nnetwork off\nstart selection\nwait 0.5\n"));
-  await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+  await scenarioDone(page);
   const seen = (await page.evaluate(() => window.gloop.lines)).length;
   await page.mouse.click(640, 700);  // a gesture, so the page's history entry counts
-  await page.waitForTimeout(200);
+  await until(page, "the game's history entry", () => !!(history.state && history.state.gloop));
   await page.goBack();
-  await page.waitForFunction((n) => window.gloop.lines.slice(n).some((l) => l.includes('"scene":"mainmenu"')), seen,
-    { timeout: 10000 });
+  await until(page, "the main menu after the back gesture",
+    (n) => window.gloop.lines.slice(n).some((l) => l.includes('"scene":"mainmenu"')), seen);
   assert.ok(page.url().startsWith(origin), "the back gesture left the page");
 });
 
@@ -119,13 +122,12 @@ await test("the page starts again offline", async (page, context) => {
   await page.goto(origin);
   await firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => caches.keys()).then((k) => k.length));
-  await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith("gloop-")), null,
-    { timeout: 30000 });
-  await page.waitForFunction(async () => {
+  await until(page, "the game's cache", async () => (await caches.keys()).some((k) => k.startsWith("gloop-")));
+  await until(page, "ten files in the game's cache", async () => {
     const keys = await caches.keys();
     const cache = await caches.open(keys.find((k) => k.startsWith("gloop-")));
     return (await cache.keys()).length >= 10;
-  }, null, { timeout: 30000 });
+  });
   await context.setOffline(true);
   await page.reload();
   await firstFrame(page);
@@ -146,13 +148,13 @@ for (const [device, userAgent, opens] of [["a desktop browser", undefined, false
       await p.addInitScript(() => { window.opened = []; window.open = (u) => { window.opened.push(String(u)); return null; }; });
       // The scenario brings the gate up; a grown-up's finger then holds it on the live page.
       await p.goto(scenarioUrl("network on\nstart ratetest\nwait 0.2\ntap @BtnYes\nwait 0.2\n"));
-      await p.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+      await scenarioDone(p);
       const cdp = await ctx.newCDPSession(p);
       const hold = toPage([-1.2, -0.95]);
       await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: hold.x, y: hold.y, id: 1 }] });
-      await p.waitForTimeout(2600);
+      await gameWait(p, 2.6, "the grown-up's hold");
       await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-      await p.waitForTimeout(300);
+      await gameWait(p, 0.3);
       const opened = await p.evaluate(() => window.opened);
       assert.deepEqual(opened, opens ? ["https://play.google.com/store/apps/details?id=com.gloopstudio.gloop"] : []);
     } finally {
@@ -190,6 +192,7 @@ async function touchAt(page, world) {
   const at = onPhone(world);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
   await page.waitForTimeout(80);
+  await gameStep(page, "the game to see the finger down");
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
 }
@@ -198,8 +201,7 @@ async function touchDragWorld(page, from, to) {
   await touchDrag(page, onPhone(from), onPhone(to), 16);
 }
 
-const sceneIs = (page, name, timeout = 20000) =>
-  page.waitForFunction((n) => window.gloop.scene === n, name, { timeout });
+const sceneIs = (page, name) => until(page, `the scene ${name}`, (n) => window.gloop.scene === n, name);
 
 // The share of a region's pixels that differ between two shots of the same size.
 function regionChange(a, b, [x0, y0, x1, y1]) {
@@ -220,11 +222,11 @@ const shotBox = ([x0, y0], [x1, y1]) => {
 };
 
 async function answerFirstRun(page) {
-  await page.waitForTimeout(2500);     // the title and Play have come in
+  await gameWait(page, 2.5, "the title and Play to come in");
   await touchAt(page, [-1.45, -1.2]);  // the consent card: Accept
-  await page.waitForTimeout(400);
+  await gameWait(page, 0.4);
   await touchAt(page, [0, -1.55]);     // the privacy notice: OK
-  await page.waitForTimeout(600);
+  await gameWait(page, 0.6);
 }
 
 await phoneTest("a phone plays the floor recipe by touch to Next and the unlocked card", async (page) => {
@@ -234,33 +236,33 @@ await phoneTest("a phone plays the floor recipe by touch to Next and the unlocke
   await answerFirstRun(page);
   await touchAt(page, [2.4, 0.2]);  // Play
   await sceneIs(page, "selection");
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5);
   const lockedCards = await screenshot(page, "phone-selection-first");
   await touchAt(page, [-3.9, -0.6]);  // the open recipe: floor slime
   await sceneIs(page, "floorslim");
-  await page.waitForTimeout(300);
+  await gameWait(page, 0.3);
   await touchAt(page, [0, 2.5]);  // closes the interstitial card, if one shows
-  await page.waitForTimeout(2000);
+  await gameWait(page, 2);
   await screenshot(page, "phone-floor-start");
   const rest = [3.28347, -1.416507], bowl = [-1.05, -0.95];
   await touchDragWorld(page, rest, bowl);  // oil
-  await page.waitForTimeout(8500);
+  await gameWait(page, 8.5, "the oil to pour and the water to come");
   await touchDragWorld(page, rest, bowl);  // water
-  await page.waitForTimeout(8500);
+  await gameWait(page, 8.5, "the water to pour and the spoon to come");
   await touchDragWorld(page, rest, [1.38, -1.45]);  // the spoon dips into the tub
-  await page.waitForTimeout(2600);
+  await gameWait(page, 2.6, "the spoonful");
   await screenshot(page, "phone-floor-spoonful");
   await touchDragWorld(page, [1.9885, -0.6441], bowl);  // and tips its spoonful into the bowl
-  await page.waitForTimeout(6500);
+  await gameWait(page, 6.5, "the spoonful to go in and the beater to come");
   await touchDragWorld(page, [2.9949, 1.1101], bowl);  // the beater
-  await page.waitForTimeout(500);
+  await gameWait(page, 0.5);
   await touchAt(page, [-0.77, 0.1489]);  // beat
-  await page.waitForTimeout(9000);
+  await gameWait(page, 9, "the beating and the Next button");
   await screenshot(page, "phone-floor-next");
   await touchAt(page, [3.58, -2.08]);  // Next
   await sceneIs(page, "selection");
   assert.match(await page.evaluate(() => localStorage.getItem("gloop.progress") ?? ""), /^level 2$/m);
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5);
   const unlocked = await screenshot(page, "phone-selection-unlocked");
   const card = shotBox([-2.5, -2], [-0.1, 0.8]);
   assert.ok(regionChange(lockedCards, unlocked, card) > 0.02, "the coconut card looks as locked as before");
@@ -279,43 +281,43 @@ await phoneTest("the back gesture on the phone's menu asks, No stays, Yes leaves
   const calm = await screenshot(page, "phone-menu");
   const dialog = shotBox([-2.5, -1.2], [2.5, 1.5]);
   await page.goBack();
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5, "the exit dialog to come up");
   const asked = await screenshot(page, "phone-exit-dialog");
   assert.ok(regionChange(calm, asked, dialog) > 0.2, "no exit dialog after the back gesture");
   assert.ok(page.url().startsWith(origin), "the back gesture alone left the page");
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5);
   assert.ok(regionChange(calm, await screenshot(page, "phone-exit-dialog-stays"), dialog) > 0.2,
     "the exit dialog did not stay");
   await touchAt(page, [1.35, -0.65]);  // No
-  await page.waitForTimeout(1000);
+  await gameWait(page, 1, "the exit dialog to close");
   // Gone: the menu's own drifting clouds and turning sun aside, it looks as before.
   const closed = await screenshot(page, "phone-exit-dialog-closed");
   assert.ok(regionChange(calm, closed, dialog) < regionChange(calm, asked, dialog) / 3, "No left the dialog up");
   await page.goBack();
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5, "the exit dialog to come up again");
   assert.ok(regionChange(calm, await screenshot(page, "phone-exit-dialog-again"), dialog) > 0.2,
     "no exit dialog after the second back gesture");
   await touchAt(page, [-1.35, -0.65]);  // Yes
-  await page.waitForURL("about:blank", { timeout: 5000 });
+  await page.waitForURL("about:blank", { timeout: 180000 });
 });
 
 await phoneTest("offline, the phone's menu keeps to the no-network ad rules", async (page, context) => {
   await page.goto(origin + "?debug");
   await firstFrame(page);
   await answerFirstRun(page);
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5, "the banner");
   const banner = shotBox([-5.3, 2.7], [5.3, 3]);
   const online = await screenshot(page, "phone-menu-online");
-  await page.waitForFunction(async () => {
+  await until(page, "ten files in the game's cache", async () => {
     const keys = await caches.keys();
     const k = keys.find((n) => n.startsWith("gloop-"));
     return k && (await (await caches.open(k)).keys()).length >= 10;
-  }, null, { timeout: 30000 });
+  });
   await context.setOffline(true);
   await page.reload();
   await firstFrame(page);
   assert.equal(await page.evaluate(() => navigator.onLine), false, "the browser still says it is online");
-  await page.waitForTimeout(3500);
+  await gameWait(page, 3.5, "the menu to settle offline");
   const offline = await screenshot(page, "phone-menu-offline");
   const lines = await page.evaluate(() => window.gloop.lines);
   assert.ok(lines.some((l) => l.startsWith("[log]")), "?debug shows no debug lines");
