@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { openBrowser } from "./harness.mjs";
+import { gameTime, gameWait, openBrowser, until } from "./harness.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
 const shots = path.resolve(process.argv[3] ?? path.join(site, "..", "browser-shots"));
@@ -31,22 +31,27 @@ const sources = (page) => page.evaluate(() => {
 });
 
 async function waitPlaying(page, what) {
-  await page.waitForFunction(() => {
+  await until(page, "a source playing", () => {
     const ctx = typeof AL !== "undefined" ? AL.currentCtx : null;
-    return ctx && Object.values(ctx.sources).some((s) => s.state === 0x1012);
-  }, null, { timeout: 20000 }).catch(() => assert.fail(what));
+    return !!ctx && Object.values(ctx.sources).some((s) => s.state === 0x1012);
+  }).catch((e) => assert.fail(`${what} (${e.message})`));
 }
 
-// Nothing plays, checked every 100 ms for `ms`.
-async function staysSilent(page, ms, what) {
-  for (let t = 0; t < ms; t += 100) {
+// Nothing plays, checked every 100 ms while the game's clock runs `seconds`;
+// for a game that stands still (a hidden page), that long on the wall.
+async function staysSilent(page, seconds, what, { running = true } = {}) {
+  const now = () => (running ? gameTime(page) : Date.now() / 1000);
+  const end = (await now()) + seconds, stuck = Date.now() + 180000;
+  for (;;) {
     assert.equal((await sources(page)).playing, 0, what);
+    if ((await now()) >= end) return;
+    assert.ok(Date.now() < stuck, `the game's clock stood still (${what})`);
     await page.waitForTimeout(100);
   }
 }
 
-const logged = (page, line) => page.waitForFunction((l) => window.gloop.lines.includes("[log] " + l), line,
-  { timeout: 10000 });
+const logged = (page, line) => until(page, `the log line "${line}"`, (l) => window.gloop.lines.includes("[log] " + l),
+  line);
 
 // World units to CSS pixels of the 1280x720 page (6 units high, 16:9).
 const toPage = ([x, y]) => ({ x: (x / (3 * 1280 / 720) + 1) / 2 * 1280, y: (1 - y / 3) / 2 * 720 });
@@ -55,11 +60,11 @@ const speaker = toPage([4.6, -2.4]);  // the main menu's SoundBtn
 // A first visit asks about ads and shows the privacy notice: answer both.
 async function answerFirstRun(page) {
   const decline = toPage([1.45, -1.2]), ok = toPage([0, -1.55]);
-  await page.waitForTimeout(1500);  // the panels come up with the menu
+  await gameWait(page, 1.5, "the panels to come up with the menu");
   await page.mouse.click(decline.x, decline.y);
-  await page.waitForTimeout(300);
+  await gameWait(page, 0.3);
   await page.mouse.click(ok.x, ok.y);
-  await page.waitForTimeout(300);
+  await gameWait(page, 0.3);
 }
 
 await test("the speaker turns all sound off, across a reload, and on again", async (page) => {
@@ -71,11 +76,11 @@ await test("the speaker turns all sound off, across a reload, and on again", asy
   await page.mouse.click(at.x, at.y);
   await logged(page, "sound off");
   await page.screenshot({ path: path.join(shots, "web-sound-off.png") });
-  await staysSilent(page, 1000, "a sound plays after the switch went off");
+  await staysSilent(page, 1, "a sound plays after the switch went off");
   await page.reload();
   await firstFrame(page);
   await logged(page, "sound off");
-  await staysSilent(page, 2000, "after a reload, a sound plays with the switch off");
+  await staysSilent(page, 2, "after a reload, a sound plays with the switch off");
   await page.mouse.click(at.x, at.y);
   await logged(page, "sound on");
   await waitPlaying(page, "switched on again, the music does not come back");
@@ -97,7 +102,7 @@ await test("a hidden page pauses every sound at once and resumes when shown", as
   assert.equal(await setHidden(true), 0, "a source still plays right after the page was hidden");
   const held = await sources(page);
   assert.ok(held.paused > 0, "nothing was paused");
-  await staysSilent(page, 1000, "a sound plays while the page is hidden");
+  await staysSilent(page, 1, "a sound plays while the page is hidden", { running: false });
   assert.ok((await setHidden(false)) > 0, "shown again, nothing resumed");
 });
 
