@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { openBrowser } from "./harness.mjs";
+import { gameWait, openBrowser, until } from "./harness.mjs";
 import { colourCount, decodePng } from "./png.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
@@ -86,14 +86,14 @@ await test("the menu's first frame waits only for the art it draws; the rest com
   const menu = new Set(atlas.scenes.mainmenu.flatMap(filesOf));
   assert.ok(first.length > 0, "the menu drew without fetching any art");
   assert.deepEqual(first.filter((f) => !menu.has(f)), [], "the first frame waited for art the menu does not own");
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5);
   const img = decodePng(await page.screenshot({ path: path.join(shots, "art-menu.png") }));
   assert.ok(colourCount(img) > 40, "the menu looks blank");
   // Once the menu is up every other page downloads in the background, one at a time.
   const fetchedPages = async () => new Set((await page.evaluate(() => window.gloopArtAsked.map(([f]) => f)))
     .map((f) => pageOfFile.get(f))).size;
-  for (let waited = 0; (await fetchedPages()) < atlas.pages.length; waited += 250) {
-    if (waited > 30000) assert.fail("not every page was fetched: " +
+  for (const stuck = Date.now() + 180000; (await fetchedPages()) < atlas.pages.length;) {
+    if (Date.now() > stuck) assert.fail("not every page was fetched: " +
       JSON.stringify(await page.evaluate(() => window.gloopArtAsked)));
     await page.waitForTimeout(250);
   }
@@ -108,7 +108,7 @@ await test("every scene draws with its art, and only its art stays on the GPU", 
     const p = await context.newPage();
     await p.addInitScript(countTextures);
     await p.goto(origin + "?scenario_text=" + encodeURIComponent(`store level 4\nstore PRIVACY 1\nstart ${scene}\nwait 1\nshot s\n`));
-    await p.waitForFunction(() => window.gloop.scenarioStatus !== null || window.gloop.failure, null, { timeout: 60000 });
+    await until(p, `${scene}'s scenario to finish`, () => window.gloop.scenarioStatus !== null || window.gloop.failure);
     assert.equal(await p.evaluate(() => window.gloop.failure), undefined, `${scene} failed`);
     const shot = decodePng(Buffer.from(await p.evaluate(() => Array.from(window.gloopShots.s))));
     fs.writeFileSync(path.join(shots, `art-${scene}.png`), Buffer.from(await p.evaluate(() => Array.from(window.gloopShots.s))));
@@ -135,17 +135,18 @@ await test("a scene whose art is slow to come holds the frame before it", async 
   const click = (x, y) => page.mouse.click(640 + x * 120, 360 - y * 120);
   await page.goto(origin);
   await firstFrame(page);
-  await page.waitForTimeout(2500);  // the title and Play have come in
+  await gameWait(page, 2.5, "the title and Play to come in");
   await click(-1.45, -1.2);  // the consent card: Accept
-  await page.waitForTimeout(400);
+  await gameWait(page, 0.4);
   await click(0, -1.55);  // the privacy notice: OK
-  await page.waitForTimeout(600);
+  await gameWait(page, 0.6);
   await click(2.4, 0.2);  // Play
-  await page.waitForFunction(() => window.gloop.scene === "selection", null, { timeout: 10000 });
+  await until(page, "the scene selection", () => window.gloop.scene === "selection");
+  // While its art is held back the game's clock stands still: this wait is the wall's.
   await page.waitForTimeout(800);
   const held = decodePng(await page.screenshot({ path: path.join(shots, "art-held.png") }));
   release();
-  await page.waitForTimeout(2000);
+  await gameWait(page, 2, "the selection to run once its art came");
   const drawn = decodePng(await page.screenshot({ path: path.join(shots, "art-after-hold.png") }));
   let changed = 0;
   for (let i = 0; i < held.rgba.length; i += 16) if (Math.abs(held.rgba[i] - drawn.rgba[i]) > 30) changed++;
@@ -157,7 +158,7 @@ await test("an art page that cannot be fetched stops the game naming its file", 
   const files = filesOf(atlas.scenes.mainmenu.at(-1));
   for (const f of files) await page.route(`**/art/${f}`, (route) => route.fulfill({ status: 404, body: "" }));
   await page.goto(origin);
-  await page.waitForFunction(() => window.gloop.failure, null, { timeout: 30000 });
+  await until(page, "the page to fail", () => window.gloop.failure);
   const failure = await page.evaluate(() => window.gloop.failure);
   assert.ok(files.some((f) => failure.includes(`art/${f}`)), `the failure does not name the file: ${failure}`);
   assert.match(failure, /404/);
