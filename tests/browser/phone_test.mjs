@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { openBrowser } from "./harness.mjs";
+import { gameStep, gameTime, openBrowser, until } from "./harness.mjs";
 import { colourCount, decodePng } from "./png.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
@@ -28,7 +28,7 @@ await test("Chromium finds the site installable, and each icon is the size the m
   await page.goto(origin);
   await firstFrame(page);
   // Installability wants the service worker in charge of the page.
-  await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 60000 });
+  await until(page, "the service worker in charge", () => !!navigator.serviceWorker.controller);
   const cdp = await page.context().newCDPSession(page);
   const { installabilityErrors: errors } = await cdp.send("Page.getInstallabilityErrors");
   console.log("installability: " + (errors.map((e) => e.errorId).join(", ") || "no errors"));
@@ -63,16 +63,17 @@ async function touchDrag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  await gameStep(page, "the game to see the finger down");
   for (let i = 1; i <= steps; i++) {
     const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
     await page.waitForTimeout(30);
   }
+  await gameStep(page, "the game to see the finger at the drop");
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 // World units to CSS pixels of the 1280x720 page (6 units high, 16:9).
 const toPage = ([x, y]) => ({ x: (x / (3 * 1280 / 720) + 1) / 2 * 1280, y: (1 - y / 3) / 2 * 720 });
-const gameTime = (page) => page.evaluate(() => window.Module._gloop_game_time());
 // The game's clock after some animation frames: frames keep coming while it waits.
 const afterFrames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
   const next = () => (k-- > 0 ? requestAnimationFrame(next) : resolve(window.Module._gloop_game_time()));
@@ -84,7 +85,7 @@ const turnShown = (page) => page.evaluate(() => !document.getElementById("turn")
 await test("held upright, the turning phone covers a pour that waits, and goes on when turned back", async (page) => {
   const scenario = "store level 3\nstart clearglue\nwait 1.6\ndump GlueBottel Box\n";
   await page.goto(origin + "?scenario_text=" + encodeURIComponent(scenario));
-  await page.waitForFunction(() => window.gloop.scenarioStatus !== null, null, { timeout: 60000 });
+  await until(page, "the scenario to finish", () => window.gloop.scenarioStatus !== null);
   assert.equal(await turnShown(page), false, "the picture shows in landscape");
   const lines = await page.evaluate(() => window.gloop.lines);
   const where = (name) => JSON.parse(lines.find((l) => l.includes(`"dump":"${name}"`))).pos;
@@ -95,7 +96,7 @@ await test("held upright, the turning phone covers a pour that waits, and goes o
   // once: the pour's sparkle comes 3.5 s of the game's time after the drop.
   await touchDrag(page, toPage(where("GlueBottel")), toPage(where("Box")));
   await page.setViewportSize(UPRIGHT);
-  await page.waitForFunction(() => window.gloop.covered, null, { timeout: 5000 });
+  await until(page, "the picture to cover the game", () => window.gloop.covered);
   assert.equal(await turnShown(page), true, "upright, no picture");
   const stopped = await gameTime(page);
   const shot = decodePng(await page.screenshot({ path: path.join(shots, "web-turn-upright.png") }));
@@ -120,26 +121,26 @@ await test("held upright, the turning phone covers a pour that waits, and goes o
     requestAnimationFrame(note);
   });
   await page.setViewportSize(LANDSCAPE);
-  await page.waitForFunction(() => !window.gloop.covered, null, { timeout: 5000 });
+  await until(page, "the picture to go", () => !window.gloop.covered);
   assert.equal(await turnShown(page), false, "turned back, the picture stays");
-  await page.waitForFunction((t) => window.clock.some((c) => c !== t), stopped, { timeout: 5000 });
+  await until(page, "the game's clock to move", (t) => window.clock.some((c) => c !== t), stopped);
   const first = (await page.evaluate(() => window.clock)).find((c) => c !== stopped);
   assert.ok(Math.abs(first - stopped - 1 / 60) < 1e-6, `stopped at ${stopped} s, the first step went to ${first} s`);
-  await page.waitForFunction((n) => window.gloop.lines.slice(n).some((l) => l.includes('"particles":"pt1"')), seen,
-    { timeout: 10000 }).catch(() => assert.fail("the pour never finished once turned back"));
+  await until(page, "the sparkle pt1", (n) => window.gloop.lines.slice(n).some((l) => l.includes('"particles":"pt1"')),
+    seen, { gameSeconds: 10 }).catch((e) => assert.fail(`the pour never finished once turned back (${e.message})`));
 });
 
 await test("a page opened upright starts only once the phone is turned", async (page) => {
   await page.setViewportSize(UPRIGHT);
   await page.goto(origin);
   // Once the game's code runs (before that, its functions cannot be called).
-  await page.waitForFunction(() => {
+  await until(page, "the game's code to run under the picture", () => {
     try {
       return window.gloop.covered && window.Module._gloop_game_time() >= 0;
     } catch {
       return false;
     }
-  }, null, { timeout: 60000 });
+  });
   assert.equal(await turnShown(page), true, "upright, no picture");
   const before = await gameTime(page);
   assert.equal(await afterFrames(page, 30), before, "the game ran under the picture");
