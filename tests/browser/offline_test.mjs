@@ -11,7 +11,7 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { openBrowser } from "./harness.mjs";
+import { gameStep, gameWait, openBrowser, until } from "./harness.mjs";
 import { colourCount, decodePng } from "./png.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
@@ -216,6 +216,7 @@ async function touchAt(page, [x, y]) {
   const at = { x: 844 / 2 + x * 390 / 6, y: 390 / 2 - y * 390 / 6, id: 1 };
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at] });
   await page.waitForTimeout(80);
+  await gameStep(page, "the game to see the finger down");
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
 }
@@ -229,21 +230,21 @@ await test("a recipe waits at its full loading bar for sounds still on their way
   });
   await page.goto(origin);
   await firstFrame(page);
-  await page.waitForTimeout(2500);  // the title and Play have come in
+  await gameWait(page, 2.5, "the title and Play to come in");
   await touchAt(page, [-1.45, -1.2]);  // the consent card: Accept
-  await page.waitForTimeout(400);
+  await gameWait(page, 0.4);
   await touchAt(page, [0, -1.55]);  // the privacy notice: OK
-  await page.waitForTimeout(600);
+  await gameWait(page, 0.6);
   await touchAt(page, [2.4, 0.2]);  // Play: the selection uses none of the later sounds
-  await page.waitForFunction(() => window.gloop.scene === "selection", null, { timeout: 20000 });
-  await page.waitForTimeout(1500);
+  await until(page, "the scene selection", () => window.gloop.scene === "selection");
+  await gameWait(page, 1.5);
   await touchAt(page, [-3.9, -0.6]);  // the floor slime: its bar fills in under 4 s
-  await page.waitForTimeout(6000);
+  await gameWait(page, 6, "the floor slime's bar to fill");
   assert.equal(await page.evaluate(() => window.gloop.scene), "selection", "the recipe began without its sounds");
   assert.equal(await page.evaluate(() => window.gloop.later.state), "loading");
   await page.screenshot({ path: path.join(shots, "offline-bar-waits.png") });
   release();
-  await page.waitForFunction(() => window.gloop.scene === "floorslim", null, { timeout: 30000 });
+  await until(page, "the scene floorslim once the sounds came", () => window.gloop.scene === "floorslim");
   assert.equal(await page.evaluate(() => window.gloop.later.state), "ready");
 });
 
