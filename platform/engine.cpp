@@ -174,6 +174,7 @@ void Engine::applyPendingLoad() {
   endScene();
   held_ = nullptr;
   heldTakers_.clear();
+  input_->forgetKeys();
   if (enterScene(name)) {
     awaitingStarts_ = true;
     events_.onScene(name);
@@ -410,38 +411,56 @@ GameObject* Engine::pick(Vec2 world) const {
 }
 
 void Engine::pointerStep() {
-  Input::Edges e = input_->takeEdges();
-  if (e.pressed) {
-    held_ = pick(e.pressAt);
-    heldTakers_.clear();
-    lateTakers_.clear();
-    if (held_) {
-      for (auto& c : held_->components())
-        if (c->live() && c->takesPress()) heldTakers_.push_back(c.get());
-      takers_.assign(heldTakers_.begin(), heldTakers_.end());
-      for (Component* c : takers_)
-        if (!c->removed()) runStep([&] { c->onPress(); });
+  // A full-screen card covers the game: what the finger held is let go.
+  if (input_->pointerHeld() && ads_.interstitialVisible()) input_->cancel();
+  Input::Edges edges = input_->takeEdges();
+  bool pressed = false;
+  for (std::size_t i = 0; i < edges.count; ++i) {
+    const Input::Edge& e = edges.list[i];
+    if (e.press) {
+      pressed = true;
+      pressAt(e.at);
+    } else {
+      releaseHeld(e.cancelled);
     }
-  } else if (held_ && input_->pointerHeld()) {
-    auto late = std::move(lateTakers_);
-    lateTakers_.clear();
-    for (Component* c : late) {
-      if (c->removed() || held_->destroyed()) continue;
-      heldTakers_.push_back(c);
-      runStep([&] { c->onPress(); });
-    }
-    takers_.assign(heldTakers_.begin(), heldTakers_.end());
-    for (Component* c : takers_)
-      if (!c->removed() && !held_->destroyed()) runStep([&] { c->onDrag(); });
   }
-  if (e.released && held_) {
-    takers_.assign(heldTakers_.begin(), heldTakers_.end());
-    held_ = nullptr;
-    heldTakers_.clear();
-    lateTakers_.clear();
-    for (Component* c : takers_)
-      if (!c->removed()) runStep([&] { c->onRelease(); });
+  if (pressed || !held_ || !input_->pointerHeld()) return;
+  auto late = std::move(lateTakers_);
+  lateTakers_.clear();
+  for (Component* c : late) {
+    if (c->removed() || held_->destroyed()) continue;
+    heldTakers_.push_back(c);
+    runStep([&] { c->onPress(); });
   }
+  takers_.assign(heldTakers_.begin(), heldTakers_.end());
+  for (Component* c : takers_)
+    if (!c->removed() && !held_->destroyed()) runStep([&] { c->onDrag(); });
+}
+
+void Engine::pressAt(Vec2 at) {
+  // Nothing stays held: a press that finds something still held lets it go first.
+  if (held_) releaseHeld(true);
+  held_ = pick(at);
+  heldTakers_.clear();
+  lateTakers_.clear();
+  if (!held_) return;
+  for (auto& c : held_->components())
+    if (c->live() && c->takesPress()) heldTakers_.push_back(c.get());
+  takers_.assign(heldTakers_.begin(), heldTakers_.end());
+  for (Component* c : takers_)
+    if (!c->removed()) runStep([&] { c->onPress(); });
+}
+
+void Engine::releaseHeld(bool cancelled) {
+  if (!held_) return;
+  takers_.assign(heldTakers_.begin(), heldTakers_.end());
+  held_ = nullptr;
+  heldTakers_.clear();
+  lateTakers_.clear();
+  releaseCancelled_ = cancelled;
+  for (Component* c : takers_)
+    if (!c->removed()) runStep([&] { c->onRelease(); });
+  releaseCancelled_ = false;
 }
 
 void Engine::runUpdates() {

@@ -165,6 +165,9 @@ class Engine {
   void componentRemoved(Component& c);
   // The object now held by the pointer, if any.
   GameObject* held() const { return held_; }
+  // True while the press being let go ended with no lift (Input::cancel): a
+  // button does not count it as a tap.
+  bool releaseCancelled() const { return releaseCancelled_; }
 
  private:
   struct Timer {
@@ -176,6 +179,8 @@ class Engine {
   };
   void runStarts();
   void pointerStep();
+  void pressAt(Vec2 at);
+  void releaseHeld(bool cancelled);
   void runUpdates();
   void runTimers();
   void triggerStep();
@@ -212,6 +217,7 @@ class Engine {
   uint64_t timerOrder_ = 0;
   std::vector<std::pair<const Component*, const Component*>> contacts_;
   GameObject* held_ = nullptr;
+  bool releaseCancelled_ = false;
   std::vector<Component*> heldTakers_;
   std::vector<Component*> lateTakers_;  // added to the held object while it was held
   // Scratch lists of the frame's steps, kept so a steady frame allocates nothing.

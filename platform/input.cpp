@@ -4,12 +4,16 @@ namespace gloop {
 
 void Input::pointerDown(int finger, Vec2 world) {
   if (finger_ >= 0) {
-    if (!multiTouch || finger != finger_) return;  // one finger at a time
+    if (finger != finger_) return;  // one finger at a time
+    // The same finger down again: its lift never came (a mouse let go outside
+    // the window), so that press ends here before the new one.
+    end(pointer_, true);
   }
+  // A frame holds only so many presses; one too many is ignored whole (its lift too).
+  if (edges_.count + 2 > kMaxEdges) return;
   finger_ = finger;
   pointer_ = world;
-  edges_.pressed = true;
-  edges_.pressAt = world;
+  edges_.list[edges_.count++] = {true, false, world};
 }
 
 void Input::pointerMove(int finger, Vec2 world) {
@@ -18,11 +22,24 @@ void Input::pointerMove(int finger, Vec2 world) {
 }
 
 void Input::pointerUp(int finger, Vec2 world) {
-  if (finger != finger_) return;
+  if (finger_ < 0 || finger != finger_) return;
   pointer_ = world;
+  end(world, false);
+}
+
+void Input::cancel() {
+  if (finger_ >= 0) end(pointer_, true);
+}
+
+void Input::lostFocus() {
+  cancel();
+  forgetKeys();
+}
+
+void Input::end(Vec2 world, bool cancelled) {
   finger_ = -1;
-  edges_.released = true;
-  edges_.releaseAt = world;
+  // There is always room: a press is taken only with room for its release.
+  if (edges_.count < kMaxEdges) edges_.list[edges_.count++] = {false, cancelled, world};
 }
 
 void Input::keyDown(Key k) {
@@ -40,6 +57,12 @@ void Input::back(Key k) {
   backLeft_ = kBackHold;
 }
 
+void Input::forgetKeys() {
+  held_.clear();
+  pressedNow_.clear();
+  backLeft_ = 0;
+}
+
 void Input::endFrame(double dt) {
   pressedNow_.clear();
   if (backLeft_ > 0) {
@@ -53,7 +76,7 @@ void Input::endFrame(double dt) {
 
 Input::Edges Input::takeEdges() {
   Edges e = edges_;
-  edges_ = {};
+  edges_.count = 0;
   return e;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Pointer and key state as the backends feed it. One pointer reaches the game
-// while multi-touch is off: a second finger is ignored while one is down.
+// Pointer and key state as the backends feed it. One finger drives the game:
+// later fingers are ignored until it lifts, and every way a touch can end
+// (a lift, a cancel, the window losing focus) ends the press.
+#include <array>
+#include <cstddef>
 #include <set>
 
 #include "platform/math.h"
@@ -15,6 +18,13 @@ class Input {
   void pointerDown(int finger, Vec2 world);
   void pointerMove(int finger, Vec2 world);
   void pointerUp(int finger, Vec2 world);
+  // The press ends without a lift where the game saw it (a touch cancelled, a
+  // card covering the game): what is held is let go where it was, and no
+  // button counts it as a tap.
+  void cancel();
+  // The window or tab lost focus: the press ends as in cancel() and no key
+  // stays held (their releases go elsewhere).
+  void lostFocus();
   void keyDown(Key k);
   void keyUp(Key k);
   // A back gesture arrives as one event, not as a key held and let go: it counts
@@ -22,24 +32,37 @@ class Input {
   // enough for everything a held back key does (the exit dialog's slide).
   void back(Key k);
   static constexpr double kBackHold = 0.5;
+  // A new scene starts with no key held: the press that left the last scene
+  // (a back gesture's hold, a key still down) does nothing more in this one.
+  void forgetKeys();
 
   // Read by scripts.
   bool keyHeld(Key k) const { return held_.count(k) != 0; }
   bool keyPressedThisFrame(Key k) const { return pressedNow_.count(k) != 0; }
   Vec2 pointerWorld() const { return pointer_; }
   bool pointerHeld() const { return finger_ >= 0; }
+  bool holds(int finger) const { return finger_ >= 0 && finger == finger_; }
   bool multiTouch = true;
 
-  // Engine side: what happened to the pointer since the last frame.
+  // Engine side: the presses and releases since the last frame, in the order
+  // they came (a lift and the next finger's press can share a frame).
+  struct Edge {
+    bool press = false;
+    bool cancelled = false;  // a release that was no lift
+    Vec2 at{};
+  };
+  static constexpr std::size_t kMaxEdges = 16;
   struct Edges {
-    bool pressed = false, released = false;
-    Vec2 pressAt{}, releaseAt{};
+    std::array<Edge, kMaxEdges> list{};
+    std::size_t count = 0;
   };
   Edges takeEdges();
   // End of a frame of dt seconds: a back gesture's hold runs down.
   void endFrame(double dt);
 
  private:
+  void end(Vec2 world, bool cancelled);
+
   int finger_ = -1;
   Vec2 pointer_{};
   Edges edges_;

@@ -106,7 +106,7 @@ bool TapButton::hitExactly(Vec2 world) const {
 void TapButton::onRelease() {
   bool wasPressed = pressed_;
   pressed_ = false;
-  if (wasPressed && enabled() && hit(engine().input().pointerWorld())) fire();
+  if (wasPressed && enabled() && !engine().releaseCancelled() && hit(engine().input().pointerWorld())) fire();
 }
 
 void TapButton::fire() {

@@ -121,7 +121,8 @@ bool ScenarioRunner::pointerPath(Vec2 to, double seconds) {
   for (long long i = 1; i <= n; ++i) {
     double f = static_cast<double>(i) / static_cast<double>(n);
     pointer_ = from + (to - from) * f;
-    session_->engine().input().pointerMove(0, pointer_);
+    gate_.pointer(CardGate::Kind::Move, 0, pointer_, session_->engine().input(),
+                  &session_->engine().adsSdk());
     if (!frame()) return false;
   }
   return true;
@@ -135,11 +136,11 @@ bool ScenarioRunner::command(const Command& c) {
   };
   auto press = [&](const std::string& target) {
     if (!resolve(target, pointer_, c.line)) return false;
-    in->pointerDown(0, pointer_);
+    gate_.pointer(CardGate::Kind::Down, 0, pointer_, *in, &session_->engine().adsSdk());
     return frame();
   };
   auto release = [&] {
-    in->pointerUp(0, pointer_);
+    gate_.pointer(CardGate::Kind::Up, 0, pointer_, *in, &session_->engine().adsSdk());
     return frame();
   };
   if (c.verb == "wait") {

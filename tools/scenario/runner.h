@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend/headless/headless_host.h"
+#include "platform/card_gate.h"
 #include "platform/game_scripts.h"
 #include "platform/session.h"
 #include "tools/scenario/printer.h"
@@ -54,6 +55,7 @@ class ScenarioRunner {
   JsonLinePrinter printer_;
   long long frames_ = 0;
   Vec2 pointer_{};
+  CardGate gate_;  // touches reach the game as a backend hands them over
   bool stopped_ = false;
   int status_ = 0;
 };

@@ -29,25 +29,10 @@ int SdlEvents::fingerIndex(long long id, bool create) {
 }
 
 void SdlEvents::pointer(int kind, int finger, Vec2 world, Input& input, AdsSdk* ads) {
-  // The card covers the game: its taps close it and reach nothing else.
-  if (ads && ads->interstitialVisible()) {
-    if (kind == Down) cardPress_ = true;
-    if (kind == Up && cardPress_) {
-      cardPress_ = false;
-      ads->closeInterstitial();
-    }
-    return;
-  }
-  if (kind == Up && cardPress_) {  // the release of the tap that closed the card
-    cardPress_ = false;
-    return;
-  }
-  if (kind == Down)
-    input.pointerDown(finger, world);
-  else if (kind == Move)
-    input.pointerMove(finger, world);
-  else
-    input.pointerUp(finger, world);
+  gate_.pointer(kind == Down ? CardGate::Kind::Down
+                : kind == Up ? CardGate::Kind::Up
+                             : CardGate::Kind::Move,
+                finger, world, input, ads);
 }
 
 WindowEvents SdlEvents::pump(Input& input, const Camera& camera, AdsSdk* ads) {
@@ -59,7 +44,13 @@ WindowEvents SdlEvents::pump(Input& input, const Camera& camera, AdsSdk* ads) {
         out.quit = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focusLost = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          // The lift and the key-up go to another window now.
+          out.focusLost = true;
+          input.lostFocus();
+          gate_.reset();
+          fingers_.clear();
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focusGained = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.resized = true;
         break;
@@ -81,6 +72,9 @@ WindowEvents SdlEvents::pump(Input& input, const Camera& camera, AdsSdk* ads) {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        // The button let go where the window did not hear it.
+        if (input.holds(0) && !(e.motion.state & SDL_BUTTON_LMASK))
+          pointer(Up, 0, toWorld(camera, e.motion.x, e.motion.y), input, ads);
         pointer(Move, 0, toWorld(camera, e.motion.x, e.motion.y), input, ads);
         break;
       case SDL_FINGERDOWN:

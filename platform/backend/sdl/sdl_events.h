@@ -1,9 +1,11 @@
 #pragma once
 // SDL's events turned into the game's input: mouse and touch as the pointer in
 // world units (through the camera), Escape and the back key as Key::Escape,
-// a tap anywhere closing the stand-in SDK's interstitial card.
+// a tap anywhere closing the stand-in SDK's interstitial card (CardGate). Losing
+// focus ends the press and lets go of the keys.
 #include <map>
 
+#include "platform/card_gate.h"
 #include "platform/input.h"
 
 namespace gloop {
@@ -32,7 +34,7 @@ class SdlEvents {
   const SdlWindow& window_;
   std::map<long long, int> fingers_;
   int nextFinger_ = 1;  // 0 is the mouse
-  bool cardPress_ = false;
+  CardGate gate_;
 };
 
 }  // namespace gloop

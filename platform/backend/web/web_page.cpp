@@ -28,17 +28,20 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
   Kind k = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::Down
            : type == EMSCRIPTEN_EVENT_MOUSEUP ? Kind::Up
                                               : Kind::Move;
+  // A move with the button up: its release went where the page did not hear it.
+  if (k == Kind::Move && !(e->buttons & 1)) k = Kind::Hover;
   page->push({k, 0, static_cast<double>(e->targetX), static_cast<double>(e->targetY)});
-  if (k != Kind::Move) page->gesture();
+  if (k == Kind::Down || k == Kind::Up) page->gesture();
   return EM_TRUE;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
   WebPage* page = WebPage::current();
   if (!page) return EM_FALSE;
-  Kind k = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Kind::Down
-           : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Kind::Move
-                                                : Kind::Up;  // end and cancel
+  Kind k = type == EMSCRIPTEN_EVENT_TOUCHSTART    ? Kind::Down
+           : type == EMSCRIPTEN_EVENT_TOUCHMOVE   ? Kind::Move
+           : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? Kind::Cancel
+                                                  : Kind::Up;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -63,7 +66,16 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (WebPage* page = WebPage::current()) page->visibility(e->hidden != 0);
+  if (WebPage* page = WebPage::current()) {
+    if (e->hidden) page->push({Kind::FocusLost, 0, 0, 0});
+    page->visibility(e->hidden != 0);
+  }
+  return EM_FALSE;
+}
+
+// The tab or window lost focus: lifts and key-ups go elsewhere now.
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
+  if (WebPage* page = WebPage::current()) page->push({Kind::FocusLost, 0, 0, 0});
   return EM_FALSE;
 }
 
@@ -121,6 +133,7 @@ WebPage::WebPage(std::string canvas) : canvas_(std::move(canvas)) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onBlur);
   EM_ASM({
     window.addEventListener(
         "popstate", function() {
@@ -151,25 +164,22 @@ void WebPage::fitCanvas(int& w, int& h) {
 }
 
 void WebPage::pointer(Kind kind, int finger, Vec2 world, Input& input, AdsSdk* ads) {
-  // The card covers the game: its taps close it and reach nothing else.
-  if (ads && ads->interstitialVisible()) {
-    if (kind == Kind::Down) cardPress_ = true;
-    if (kind == Kind::Up && cardPress_) {
-      cardPress_ = false;
-      ads->closeInterstitial();
-    }
+  if (kind == Kind::Cancel) {
+    // A touch the browser took back: a cancel for the game's press, an end for the card's tap.
+    if (input.holds(finger))
+      input.cancel();
+    else
+      gate_.pointer(CardGate::Kind::Up, finger, world, input, ads);
     return;
   }
-  if (kind == Kind::Up && cardPress_) {
-    cardPress_ = false;
+  if (kind == Kind::Hover) {
+    if (input.holds(finger)) gate_.pointer(CardGate::Kind::Up, finger, world, input, ads);
     return;
   }
-  if (kind == Kind::Down)
-    input.pointerDown(finger, world);
-  else if (kind == Kind::Move)
-    input.pointerMove(finger, world);
-  else
-    input.pointerUp(finger, world);
+  gate_.pointer(kind == Kind::Down ? CardGate::Kind::Down
+                : kind == Kind::Up ? CardGate::Kind::Up
+                                   : CardGate::Kind::Move,
+                finger, world, input, ads);
 }
 
 void WebPage::drain(Input& input, const Camera& camera, AdsSdk* ads) {
@@ -183,7 +193,10 @@ void WebPage::drain(Input& input, const Camera& camera, AdsSdk* ads) {
       input.keyUp(Key::Escape);
     else if (e.kind == Kind::Back)
       input.back(Key::Escape);
-    else
+    else if (e.kind == Kind::FocusLost) {
+      input.lostFocus();
+      gate_.reset();
+    } else
       pointer(e.kind, e.finger, camera.screenToWorld({e.x * sx, e.y * sy}), input, ads);
   }
   queue_.clear();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/card_gate.h"
 #include "platform/events.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -49,7 +50,8 @@ class WebPage : public Host, public Listener {
   void onQuit() override;
 
   // Called from the page's scripts and html5.h callbacks.
-  enum class Kind { Down, Move, Up, KeyDown, KeyUp, Back };
+  // Hover: the mouse moved with its button up; Cancel: touchcancel.
+  enum class Kind { Down, Move, Up, Hover, Cancel, KeyDown, KeyUp, Back, FocusLost };
   struct Event {
     Kind kind;
     int finger;
@@ -92,7 +94,7 @@ class WebPage : public Host, public Listener {
   std::string canvas_;
   int context_ = 0;
   std::vector<Event> queue_;
-  bool cardPress_ = false;
+  CardGate gate_;
   bool historyPushed_ = false;
   bool hidden_ = false, covered_ = false;
   bool touchSeen_ = false, askedFullscreen_ = false, lockedOrientation_ = false;
