@@ -26,6 +26,8 @@ class GameManager : public SessionState {
   bool adsInitialize = true;
   // The exit dialog may open (no privacy panel is up).
   bool exitcheck = false;
+  // The grown-up gate's last question (first * 100 + second), never asked twice running.
+  int32_t gateAsked = 0;
 };
 
 }  // namespace gloop

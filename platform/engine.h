@@ -130,7 +130,11 @@ class Engine {
   }
   // Whether a line given to log() is shown anywhere: a line made every frame waits for this.
   bool logging() const { return host_.logLines; }
-  void openLink(std::string_view url) { events_.onOpen(url); }
+  // Whether the link could be handed to something that opens it (Host::openLink).
+  bool openLink(std::string_view url) {
+    events_.onOpen(url);
+    return host_.openLink(url);
+  }
   void quit();
   bool quitting() const { return quit_; }
   void requestOrientation(std::string_view o);

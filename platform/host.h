@@ -20,6 +20,9 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual bool networkReachable() const = 0;
+  // Hands a link to the system; false when nothing here can open it (no
+  // browser, a blocked pop-up, a link refused), so the game can say so.
+  virtual bool openLink(std::string_view url) = 0;
   SceneArt* sceneArt = nullptr;  // none: every scene's art is ready
   // Someone shows the game's log lines; when no one does, a script need not make them.
   bool logLines = true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/grown_up_gate.h"
 #include "shell/rate_us.h"
 #include "tests/support/engine_fixture.h"
 
@@ -92,9 +93,14 @@ TEST(RatingPrompt, YesOpensTheStorePageFromTheSettings) {
   f.frames(1);
   dynamic_cast<Script*>(f.object("RateBox").getByType("RateUs"))->call("BtnYes");
   EXPECT_TRUE(f.recorder.with("open ").empty());  // not before the grown-up gate
-  Vec3 hold = f.object("GateHold").position();
-  f.press({hold.x, hold.y});
-  f.seconds(2.1);
+  auto* gate = f.object("GrownUpGate").get<GrownUpGate>();
+  for (char c : std::to_string(gate->first + gate->second)) {
+    Vec3 key = f.object(std::string("GateKey") + c).position();
+    f.tap({key.x, key.y});
+    f.seconds(0.3);
+  }
+  Vec3 ok = f.object("GateOk").position();
+  f.tap({ok.x, ok.y});
   EXPECT_TRUE(f.recorder.has("open market://details?id=com.example.test"));
 }
 

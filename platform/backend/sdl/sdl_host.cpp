@@ -13,6 +13,28 @@
 
 namespace gloop {
 
+namespace {
+// SDL opens links on Linux through xdg-open, started in the background: when
+// there is none, SDL still says it succeeded, so the game asks first.
+bool desktopOpener() {
+#ifdef __linux__
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  std::error_code ec;
+  for (size_t at = 0; at <= dirs.size();) {
+    size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    std::filesystem::path opener = std::filesystem::path(dirs.substr(at, end - at)) / "xdg-open";
+    if (end > at && std::filesystem::is_regular_file(opener, ec)) return true;
+    at = end + 1;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+}  // namespace
+
 bool SdlHost::networkReachable() const {
   if (const char* off = std::getenv("GLOOP_OFFLINE"); off && std::string(off) == "1") return false;
   auto now = std::chrono::steady_clock::now();
@@ -34,15 +56,22 @@ bool SdlHost::networkReachable() const {
   return reachable_ = up;
 }
 
-void SdlHost::onOpen(std::string_view url) {
+bool SdlHost::openLink(std::string_view url) {
   auto link = linkToOpen(url);
   if (!link) {
     std::cerr << "gloop: link refused: " << url << "\n";
-    return;
+    return false;
+  }
+  if (!desktopOpener()) {
+    std::cerr << "gloop: nothing on this desktop opens links (no xdg-open): " << *link << "\n";
+    return false;
   }
   // SDL hands the URL to the desktop's opener as one argument, without a shell.
-  if (SDL_OpenURL(link->c_str()) != 0)
+  if (SDL_OpenURL(link->c_str()) != 0) {
     std::cerr << "gloop: cannot open " << *link << ": " << SDL_GetError() << "\n";
+    return false;
+  }
+  return true;
 }
 
 void SdlHost::onCursorVisible(bool visible) {

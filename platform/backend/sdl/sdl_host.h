@@ -15,7 +15,7 @@ class SdlHost : public Host, public Listener {
  public:
   explicit SdlHost(SdlWindow* window) : window_(window) {}
   bool networkReachable() const override;
-  void onOpen(std::string_view url) override;
+  bool openLink(std::string_view url) override;
   void onCursorVisible(bool visible) override;
   void onLog(std::string_view line) override;
   void onError(std::string_view text) override;

@@ -248,20 +248,27 @@ void WebPage::onScene(std::string_view name) {
       n.c_str());
 }
 
-void WebPage::onOpen(std::string_view url) {
+bool WebPage::openLink(std::string_view url) {
   auto link = linkToOpen(url);
   if (!link) {
     std::cerr << "gloop: link refused: " << url << "\n";
-    return;
+    return false;
   }
-  // A store page is of use only where the store's app can take it: on other
-  // devices it would open a page for an app that cannot be installed there.
-  if (url.starts_with("market://") &&
-      EM_ASM_INT({ return navigator.userAgent.indexOf("Android") >= 0 ? 1 : 0; }) == 0) {
-    std::cerr << "gloop: no app store on this device for " << url << "\n";
-    return;
-  }
-  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, link->c_str());
+  // The store's web page, in a new tab: a phone with the store's app hands it
+  // over, and any other browser shows the page. A blocked pop-up gives no window.
+  bool opened = EM_ASM_INT(
+                    {
+                      var w = window.open(UTF8ToString($0), "_blank");
+                      if (!w) return 0;
+                      try {
+                        w.opener = null;
+                      } catch (e) {
+                      }
+                      return 1;
+                    },
+                    link->c_str()) != 0;
+  if (!opened) std::cerr << "gloop: the browser opened no window for " << *link << "\n";
+  return opened;
 }
 
 void WebPage::onOrientation(std::string_view) {

@@ -42,7 +42,7 @@ class WebPage : public Host, public Listener {
 
   bool networkReachable() const override;
   void onScene(std::string_view name) override;
-  void onOpen(std::string_view url) override;
+  bool openLink(std::string_view url) override;
   void onOrientation(std::string_view orientation) override;
   void onCursorVisible(bool visible) override;
   void onLog(std::string_view line) override;
