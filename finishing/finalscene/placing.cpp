@@ -16,6 +16,7 @@ void Placing::describe(Describe<Placing>& d) {
       .field("look", &Placing::look, Needed::Yes)
       .field("praise", &Placing::praise, Needed::Yes)
       .ref(&Placing::pt1)
+      .ref(&Placing::arrow)
       .ref(&Placing::manager);
 }
 
@@ -28,8 +29,10 @@ void Placing::onTriggerEnter(GameObject& other) {
     part<BoxCollider>(gameObject()).setEnabled(false);
     pt1->play();
     part<AudioSource>(*praise).play();
-    // Without its drag component the item keeps its held look where it lands.
+    // Without its drag component the item keeps its held look where it lands;
+    // the arrow, shown while it was held, goes with it (no release hides it).
     other.remove<final_drag>();
+    arrow->hide();
     part<Sprite>(*look).order = 10;
     Vec3 at = gameObject().position();
     tween::MoveTo(

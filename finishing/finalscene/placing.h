@@ -24,6 +24,7 @@ class Placing : public ScriptOf<Placing> {
 
  private:
   Ref<ParticleSystem> pt1{"pt1"};
+  Ref<Sprite> arrow{"Arrow"};
   Ref<finalscene> manager{"FinalScene"};
 };
 

@@ -60,7 +60,8 @@ void detergentpouring::placeBottle(std::string_view bottle, void (detergentpouri
   tween::RotateTo(b, {.z = 90, .time = 1, .delay = 0.5, .ease = Ease::Linear, .then = then(*this, done)});
   // The detergent's praise comes after its tilt has started.
   if (bottle == "Detergent") playSound(*this, "rbest");
-  show(*this, "Arrow");
+  // One arrow, at the next move: the bottle to tap (Arrow1), not the bowl it is in.
+  hide(*this, "Arrow");
   land(*this, table(), bottle);
   show(*this, "Arrow1");
 }

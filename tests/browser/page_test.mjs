@@ -136,27 +136,38 @@ await test("the page starts again offline", async (page, context) => {
   assert.ok(colourCount(img) > 40, "offline, the canvas stays blank");
 });
 
-// The store page after the grown-up gate: a browser that is not Android has no
-// store to take it and opens nothing; Android's does.
-for (const [device, userAgent, opens] of [["a desktop browser", undefined, false],
-  ["an Android phone", "Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 Chrome/120 Mobile Safari/537.36", true]]) {
-  await test(`the rating's store link on ${device} ${opens ? "opens the store" : "opens nothing"}`, async (page, context) => {
+// The store page after the grown-up gate, answered by touch: the store's web
+// page opens in a new tab on any browser (a phone with the store's app takes it
+// from there); where the pop-up is blocked, the gate says so to the grown-up.
+const gateKey = (d) => (d === "ok" ? [2.05, -1.3] : [-2.9 + 0.95 * ((Number(d) + 9) % 10 % 5), (Number(d) + 9) % 10 < 5 ? -1.3 : -2.2]);
+for (const [how, blocked] of [["opens the store's page in a new tab", false], ["says so when the pop-up is blocked", true]]) {
+  await test(`the rating's store link ${how}`, async (page, context) => {
     await context.close();
-    const ctx = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, userAgent });
+    const ctx = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
     const p = await ctx.newPage();
     try {
-      await p.addInitScript(() => { window.opened = []; window.open = (u) => { window.opened.push(String(u)); return null; }; });
-      // The scenario brings the gate up; a grown-up's finger then holds it on the live page.
+      await p.addInitScript((blocked) => {
+        window.opened = [];
+        window.open = (u) => { window.opened.push(String(u)); return blocked ? null : {}; };
+      }, blocked);
+      // The scenario brings the gate up; a grown-up's finger then answers it on the live page.
       await p.goto(scenarioUrl("network on\nstart ratetest\nwait 0.2\ntap @BtnYes\nwait 0.2\n"));
       await scenarioDone(p);
+      const asked = await p.evaluate(() => window.gloop.lines.map((l) => /gate: asks (\d+) plus (\d+)/.exec(l)).find(Boolean));
+      assert.ok(asked, "the gate asks its question");
       const cdp = await ctx.newCDPSession(p);
-      const hold = toPage([-1.2, -0.95]);
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: hold.x, y: hold.y, id: 1 }] });
-      await gameWait(p, 2.6, "the grown-up's hold");
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-      await gameWait(p, 0.3);
-      const opened = await p.evaluate(() => window.opened);
-      assert.deepEqual(opened, opens ? ["https://play.google.com/store/apps/details?id=com.gloopstudio.gloop"] : []);
+      for (const d of [...String(Number(asked[1]) + Number(asked[2])), "ok"]) {
+        const at = toPage(gateKey(d));
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+        await p.waitForTimeout(80);
+        await gameStep(p, "the game to see the grown-up's finger down");
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        await gameWait(p, 0.3);
+      }
+      assert.deepEqual(await p.evaluate(() => window.opened), ["https://play.google.com/store/apps/details?id=com.gloopstudio.gloop"]);
+      const said = await p.evaluate(() => window.gloop.errors.some((l) => /opened no window/.test(l)));
+      assert.equal(said, blocked);
+      if (blocked) await screenshot(p, "web-gate-cannot-open");
     } finally {
       await ctx.close();
     }
