@@ -112,6 +112,8 @@ class WebGame {
     if (runner_->session().engine().halted()) return status;
     session_ = &runner_->session();
     session_->out().add(&page_);
+    // The game plays on live after its scenario: its links open as the page opens them.
+    runner_->host().opener = [this](std::string_view url) { return page_.openLink(url); };
     return status;
   }
 

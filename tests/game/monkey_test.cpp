@@ -119,7 +119,14 @@ class Monkey {
     while (frames_ < end && running()) {
       if (s_.engine().sceneName() != from) return true;
       Vec2 a{}, b{};
-      switch (nextMove(a, b)) {
+      Move m = nextMove(a, b);
+      if (std::getenv("GLOOP_MONKEY_TRACE"))  // what the grown-up does, to see where a scene stops
+        std::cerr << frames_ / kFps << " s: "
+                  << (m == Move::Drag  ? "drag "
+                      : m == Move::Tap ? "tap "
+                                       : "wait ")
+                  << a.x << "," << a.y << " -> " << b.x << "," << b.y << "\n";
+      switch (m) {
         case Move::Drag:
           grownUpDrag(a, b);
           break;
@@ -141,12 +148,16 @@ class Monkey {
   bool running() { return !s_.engine().failed() && !s_.engine().quitting(); }
 
   void touch(CardGate::Kind kind, int finger, Vec2 at) {
-    if (kind == CardGate::Kind::Down) ++touches;
+    if (kind == CardGate::Kind::Down) {
+      ++touches;
+      down_.insert(finger);
+    }
+    if (kind == CardGate::Kind::Up) down_.erase(finger);
     gate_.pointer(kind, finger, at, s_.engine().input(), &s_.engine().adsSdk());
   }
-  // Lifts every finger the monkey may have left down.
+  // Lifts every finger the monkey left down (its play can stop mid-touch).
   void up() {
-    for (int f = 0; f < 8; ++f) touch(CardGate::Kind::Up, f, s_.engine().input().pointerWorld());
+    for (int f : std::set<int>(down_)) touch(CardGate::Kind::Up, f, s_.engine().input().pointerWorld());
   }
 
   enum class Move { Drag, Tap, Wait };
@@ -311,13 +322,14 @@ class Monkey {
     long long n = std::max(1LL, std::llround(seconds * kFps));
     long long second = pick(5) == 0 ? 1 + pick(static_cast<int>(n)) : -1;  // a second finger joins in
     for (long long i = 1; i <= n; ++i) {
-      double f = static_cast<double>(i) / static_cast<double>(n);
-      touch(CardGate::Kind::Move, f, from + (to - from) * f);
+      double k = static_cast<double>(i) / static_cast<double>(n);
+      touch(CardGate::Kind::Move, f, from + (to - from) * k);
       if (i == second) touch(CardGate::Kind::Down, f + 1, point());
       if (i == second + 2) touch(CardGate::Kind::Up, f + 1, point());
       if (!frame()) return;
     }
-    if (pick(3) == 0) wait(uniform(0.1, 1.5));  // lingers before letting go
+    if (second >= 0) touch(CardGate::Kind::Up, f + 1, point());  // still down when the drag was short
+    if (pick(3) == 0) wait(uniform(0.1, 1.5));                   // lingers before letting go
     touch(CardGate::Kind::Up, f, to);
     frame();
   }
@@ -340,7 +352,11 @@ class Monkey {
         touch(CardGate::Kind::Move, f + i, at[i] + Vec2{uniform(-0.2, 0.2), uniform(-0.2, 0.2)});
       if (!frame()) return;
     }
-    for (int i = n - 1; i >= 0; --i) touch(CardGate::Kind::Up, f + (pick(2) ? i : n - 1 - i), at[i]);
+    bool backwards = pick(2) != 0;  // lifted in the order they came, or the other way
+    for (int i = 0; i < n; ++i) {
+      int k = backwards ? n - 1 - i : i;
+      touch(CardGate::Kind::Up, f + k, at[k]);
+    }
     frame();
   }
 
@@ -411,6 +427,7 @@ class Monkey {
   long long& frames_;
   CardGate gate_;
   int fingers_ = 0;
+  std::set<int> down_;  // fingers down now
 };
 
 // What the store holds when the game starts.

@@ -35,6 +35,7 @@ class ScenarioRunner {
   int run();
   double time() const { return static_cast<double>(frames_) / scenario_.fps; }
   GameSession& session() { return *session_; }
+  HeadlessHost& host() { return host_; }
 
  private:
   bool frame();  // false when the run must stop
