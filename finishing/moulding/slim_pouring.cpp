@@ -72,7 +72,7 @@ void SlimPouring::AddScalerDrag() {
   drag->shaping = moulding_drag::Shaping{&slimes[inPlay(*this)].object(), [m] { m->sendingaway(); }};
   // The arrow points at the mould: it goes while the scaler is held over it,
   // so it never covers the slime being shaped, and comes back when let go.
-  drag->hint = &arrow.get();
+  drag->hint = &*arrow;
   tween::ScaleTo(*material, {.x = 1, .y = 1, .time = 1, .delay = 0.5, .ease = Ease::Linear});
 }
 

@@ -126,7 +126,8 @@ TEST_F(Gate, TapsHoldsDrummingAndPalmsNeverPassIt) {
          std::mt19937 rng(7);
          for (int i = 0; i < 200; ++i) {
            int d = static_cast<int>(rng() % 11);
-           tapAt(at(d == 10 ? "GateOk" : "GateKey" + std::to_string(d)), (rng() % 3) / 60.0);
+           tapAt(at(d == 10 ? "GateOk" : "GateKey" + std::to_string(d)),
+                 static_cast<double>(rng() % 3) / 60.0);
          }
        }},
       {"a palm: many fingers down at once, held, lifted, again",
