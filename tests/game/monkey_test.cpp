@@ -189,7 +189,8 @@ class Monkey {
       for (const auto& c : o->components())
         if (c->live() && drags.count(c->typeName())) draggable = true;
       if (draggable && !item) item = o;
-      if (auto* b = o->get<TapButton>(); b && b->live() && b->enabled()) {
+      // A grown-up finishing the scene says no to quitting and to leaving for the store.
+      if (auto* b = o->get<TapButton>(); b && b->live() && b->enabled() && b->handler != "BtnYes") {
         int order = 0;
         for (GameObject* p = o; p; p = p->parent())
           if (auto* sp = p->get<Sprite>()) {
