@@ -72,6 +72,10 @@ function(gloop_asset_tools work)
       set(gloop_${tool}_tool $<TARGET_FILE:gloop-${tool}> PARENT_SCOPE)
     endforeach()
     set(gloop_tool_deps gloop-atlas gloop-synth gloop-manifest PARENT_SCOPE)
+    # Only where the hts_engine library is installed (see tools/voice).
+    if(TARGET gloop-voice)
+      set(gloop_voice_tool $<TARGET_FILE:gloop-voice> PARENT_SCOPE)
+    endif()
     return()
   endif()
   include(ExternalProject)
@@ -89,6 +93,7 @@ find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp REQUIRED)
 add_library(gloop_warnings INTERFACE)
 add_subdirectory(@PROJECT_SOURCE_DIR@/tools/atlas atlas)
 add_subdirectory(@PROJECT_SOURCE_DIR@/tools/synth synth)
+add_subdirectory(@PROJECT_SOURCE_DIR@/tools/voice voice)
 ]] @ONLY)
   set(bin ${work}/host-build)
   ExternalProject_Add(gloop_asset_tools
@@ -97,10 +102,11 @@ add_subdirectory(@PROJECT_SOURCE_DIR@/tools/synth synth)
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${GLOOP_HOST_CC} -DCMAKE_CXX_COMPILER=${GLOOP_HOST_CXX}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${bin}/atlas/gloop-atlas ${bin}/synth/gloop-synth ${bin}/atlas/gloop-manifest)
+    BUILD_BYPRODUCTS ${bin}/atlas/gloop-atlas ${bin}/synth/gloop-synth ${bin}/atlas/gloop-manifest ${bin}/voice/gloop-voice)
   set(gloop_atlas_tool ${bin}/atlas/gloop-atlas PARENT_SCOPE)
   set(gloop_synth_tool ${bin}/synth/gloop-synth PARENT_SCOPE)
   set(gloop_manifest_tool ${bin}/atlas/gloop-manifest PARENT_SCOPE)
+  set(gloop_voice_tool ${bin}/voice/gloop-voice PARENT_SCOPE)
   set(gloop_tool_deps gloop_asset_tools ${bin}/atlas/gloop-atlas ${bin}/synth/gloop-synth ${bin}/atlas/gloop-manifest
       PARENT_SCOPE)
 endfunction()
@@ -212,7 +218,7 @@ function(gloop_add_assets)
   list(APPEND all_outputs ${out}/atlas.json)
 
   # --- Sounds: spoken, played from scores and synthesised, then levelled ---
-  gloop_add_sounds(${src} ${work} ${wav_dir} ${gloop_synth_tool} "${gloop_tool_deps}")
+  gloop_add_sounds(${src} ${work} ${wav_dir} ${gloop_synth_tool} "${gloop_voice_tool}" "${gloop_tool_deps}")
   set(sound_names ${gloop_sound_names})
   set(wavs ${gloop_sound_wavs})
   list(APPEND all_outputs ${wavs})

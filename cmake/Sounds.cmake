@@ -1,7 +1,8 @@
 # The sounds of the asset pipeline. Every sound is made as a WAV, then levelled
 # to the loudness of its class (assets/audio/levels.txt, EBU R128 with ffmpeg)
 # into WAV_DIR/NAME.wav:
-#   audio/voices.txt     spoken lines: festival's HTS voice, else flite, else espeak-ng
+#   audio/voices.txt     spoken lines: festival's HTS voice (spoken by gloop-voice), else flite,
+#                        else espeak-ng
 #   audio/scores/*.abc   music and effects as scores: abc2midi, then fluidsynth on a
 #                        General MIDI soundfont
 #   audio/sounds.txt     the few sounds no instrument makes: gloop-synth
@@ -9,11 +10,14 @@
 
 set(GLOOP_VOICE_ENGINE auto CACHE STRING "What speaks the lines: festival, flite, espeak-ng or auto (the first installed)")
 set_property(CACHE GLOOP_VOICE_ENGINE PROPERTY STRINGS auto festival flite espeak-ng)
-set(GLOOP_VOICE_PITCH_CENTS 200 CACHE STRING "festival/flite: the voice is raised by this many cents")
-set(GLOOP_VOICE_TEMPO 0.95 CACHE STRING "festival/flite: the voice's speed as a factor")
+# A child's voice from the synthesiser's own controls: its pitch raised, its
+# contour wider and lifted over the stressed syllable, and unhurried. Nothing
+# is pitch-shifted after it (that moves the formants and blurs the words).
+set(GLOOP_VOICE_HALF_TONES 3 CACHE STRING "The voice's pitch raised by this many semitones")
+set(GLOOP_VOICE_WIDEN 1.5 CACHE STRING "festival: the voice's own pitch contour, this many times as wide")
+set(GLOOP_VOICE_RISE 6 CACHE STRING "festival: semitones the pitch rises to early in the stressed syllable")
+set(GLOOP_VOICE_SYLLABLES_PER_SECOND 3.7 CACHE STRING "At most this many syllables a second")
 set(GLOOP_VOICE "en-us+f3" CACHE STRING "espeak-ng voice of the spoken lines (the fallback)")
-set(GLOOP_VOICE_PITCH 70 CACHE STRING "espeak-ng pitch (0-99)")
-set(GLOOP_VOICE_SPEED 150 CACHE STRING "espeak-ng words per minute")
 set(GLOOP_SOUNDFONT "" CACHE FILEPATH "General MIDI soundfont the scores are played on (default: MuseScore General)")
 set(GLOOP_TRUE_PEAK -1.5 CACHE STRING "Highest true peak of a levelled sound, in dBTP (room for the Vorbis encoding under -1)")
 
@@ -24,8 +28,10 @@ function(gloop_find_voice_engine)
             PATHS /usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   find_program(GLOOP_FLITE flite)
   find_program(GLOOP_ESPEAK espeak-ng)
+  # gloop-voice is built (for the build machine) only where the hts_engine library is.
+  find_library(GLOOP_HTS_ENGINE_HOST_LIB HTSEngine NO_CMAKE_FIND_ROOT_PATH)
   set(have_festival OFF)
-  if(GLOOP_TEXT2WAVE AND GLOOP_SLT_HTS)
+  if(GLOOP_TEXT2WAVE AND GLOOP_SLT_HTS AND GLOOP_HTS_ENGINE_HOST_LIB AND gloop_voice_tool)
     set(have_festival ON)
   endif()
   set(engine ${GLOOP_VOICE_ENGINE})
@@ -38,10 +44,10 @@ function(gloop_find_voice_engine)
       set(engine espeak-ng)
     else()
       message(FATAL_ERROR "No voice engine for the spoken lines: install one with "
-                          "'apt-get install festival festvox-us-slt-hts' (or flite, or espeak-ng)")
+                          "'apt-get install festival festvox-us-slt-hts libhtsengine-dev' (or flite, or espeak-ng)")
     endif()
   elseif(engine STREQUAL "festival" AND NOT have_festival)
-    message(FATAL_ERROR "GLOOP_VOICE_ENGINE is festival: apt-get install festival festvox-us-slt-hts")
+    message(FATAL_ERROR "GLOOP_VOICE_ENGINE is festival: apt-get install festival festvox-us-slt-hts libhtsengine-dev")
   elseif(engine STREQUAL "flite" AND NOT GLOOP_FLITE)
     message(FATAL_ERROR "GLOOP_VOICE_ENGINE is flite: apt-get install flite")
   elseif(engine STREQUAL "espeak-ng" AND NOT GLOOP_ESPEAK)
@@ -50,14 +56,15 @@ function(gloop_find_voice_engine)
     message(FATAL_ERROR "GLOOP_VOICE_ENGINE is \"${engine}\": festival, flite, espeak-ng or auto")
   endif()
   if(engine STREQUAL "festival")
-    message(STATUS "Voices: festival with the HTS voice cmu_us_slt_arctic_hts")
+    message(STATUS "Voices: festival with the HTS voice cmu_us_slt_arctic_hts, spoken by gloop-voice")
   elseif(engine STREQUAL "flite")
     message(STATUS "Voices: flite with its slt voice")
   else()
-    message(STATUS "Voices: espeak-ng, the fallback (for natural voices: apt-get install festival festvox-us-slt-hts)")
+    message(STATUS "Voices: espeak-ng, the fallback (for natural voices: apt-get install festival festvox-us-slt-hts "
+                   "libhtsengine-dev)")
   endif()
   if(NOT engine STREQUAL "festival" AND NOT have_festival)
-    message(STATUS "Voices: festival with festvox-us-slt-hts is not installed")
+    message(STATUS "Voices: festival with festvox-us-slt-hts and libhtsengine-dev is not installed")
   endif()
   set(gloop_voice_engine ${engine} PARENT_SCOPE)
 endfunction()
@@ -114,7 +121,7 @@ endmacro()
 
 # Sets, in the caller: gloop_sound_names, gloop_music_names, gloop_sound_wavs (WAV_DIR/NAME.wav, levelled)
 # and gloop_sound_list (NAME and class a line, for the manifest).
-function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
+function(gloop_add_sounds src work wav_dir synth_tool voice_tool tool_deps)
   set(scripts ${PROJECT_SOURCE_DIR}/tools/audio)
   set(levels ${src}/audio/levels.txt)
   if(NOT EXISTS ${levels})
@@ -157,13 +164,13 @@ function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
   endmacro()
 
   # --- Spoken lines: "NAME text to speak" per line of voices.txt ---
+  set(gloop_voice_tool ${voice_tool})
   gloop_find_voice_engine()
-  if(gloop_voice_engine STREQUAL "espeak-ng")
-    set(pitch ${GLOOP_VOICE_PITCH})
-    set(tempo ${GLOOP_VOICE_SPEED})
-  else()
-    set(pitch ${GLOOP_VOICE_PITCH_CENTS})
-    set(tempo ${GLOOP_VOICE_TEMPO})
+  set(voice_extra ${GLOOP_VOICE})
+  set(voice_deps "")
+  if(gloop_voice_engine STREQUAL "festival")
+    set(voice_extra ${voice_tool})
+    set(voice_deps ${voice_tool} ${tool_deps} ${scripts}/hts_labels.scm)
   endif()
   set(voices ${src}/audio/voices.txt)
   if(NOT EXISTS ${voices})
@@ -197,8 +204,9 @@ function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
     gloop_write_if_changed(${text_file} "${text}\n")
     set(raw ${work}/voices/${name}.wav)
     add_custom_command(OUTPUT ${raw}
-      COMMAND ${scripts}/speak.sh ${gloop_voice_engine} ${text_file} ${raw} ${pitch} ${tempo} ${GLOOP_VOICE}
-      DEPENDS ${text_file} ${scripts}/speak.sh
+      COMMAND ${scripts}/speak.sh ${gloop_voice_engine} ${text_file} ${raw} ${GLOOP_VOICE_HALF_TONES}
+              ${GLOOP_VOICE_WIDEN} ${GLOOP_VOICE_RISE} ${GLOOP_VOICE_SYLLABLES_PER_SECOND} ${voice_extra}
+      DEPENDS ${text_file} ${scripts}/speak.sh ${voice_deps}
       COMMENT "Speaking \"${text}\" with ${gloop_voice_engine} (${name})"
       VERBATIM)
     gloop_level(${name} ${raw} "assets/audio/voices.txt:${line_number}")
@@ -265,7 +273,10 @@ function(gloop_add_sounds src work wav_dir synth_tool tool_deps)
              ${PROJECT_BINARY_DIR}/assets ${levels} ${GLOOP_AUDIO_FORMAT})
     add_test(NAME sound_levels_page COMMAND ${PROJECT_SOURCE_DIR}/tests/assets/sound_levels.sh
              ${PROJECT_SOURCE_DIR}/build/web/assets ${levels} ogg)
-    set_tests_properties(sound_levels sound_levels_page PROPERTIES SKIP_RETURN_CODE 77)
+    # Each built voice line recognised as itself among the game's lines.
+    add_test(NAME voice_lines_closed_set COMMAND ${PROJECT_SOURCE_DIR}/bench/voices/voices.py --closed-set
+             --assets ${PROJECT_BINARY_DIR}/assets --voices ${voices})
+    set_tests_properties(sound_levels sound_levels_page voice_lines_closed_set PROPERTIES SKIP_RETURN_CODE 77)
   endif()
   set(gloop_sound_names ${names} PARENT_SCOPE)
   set(gloop_music_names ${music_names} PARENT_SCOPE)

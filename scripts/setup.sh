@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev liblz4-dev android-libetc1-dev
   libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   librsvg2-bin fonts-comic-neue fonts-quicksand
-  festival festvox-us-slt-hts espeak-ng sox ffmpeg abcmidi musescore-general-soundfont
+  festival festvox-us-slt-hts libhtsengine-dev pocketsphinx pocketsphinx-en-us espeak-ng sox ffmpeg abcmidi musescore-general-soundfont
   xvfb xauth
   clang libclang-rt-14-dev
 )

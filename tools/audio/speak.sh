@@ -1,27 +1,55 @@
 #!/usr/bin/env bash
 # Speaks one line of text into a WAV file, ready to be levelled:
-#   speak.sh ENGINE TEXT_FILE OUT.wav PITCH TEMPO [ESPEAK_VOICE]
-# ENGINE: festival (its HTS voice cmu_us_slt_arctic_hts), flite (its slt voice)
-# or espeak-ng (the fallback). The text is read from the file, never from the
-# command line. PITCH (cents) and TEMPO (a factor) shift the natural voices up
-# and along for a bright, unhurried voice; espeak-ng takes them as its own -p
-# (0-99) and -s (words per minute). Then sox trims the silence, warms and
-# brightens the voice, adds a little room and resamples to 44.1 kHz.
+#   speak.sh ENGINE TEXT_FILE OUT.wav HALF_TONES WIDEN RISE SYLLABLES_PER_SECOND [GLOOP_VOICE | ESPEAK_VOICE]
+# ENGINE: festival (its HTS voice cmu_us_slt_arctic_hts: festival makes the
+# labels, gloop-voice speaks them with the voice's own controls), flite (its slt
+# voice, its own f0 and duration controls) or espeak-ng (the fallback). The
+# synthesiser itself raises the pitch by HALF_TONES, widens its contour around
+# its mean WIDEN times, lifts it by up to RISE semitones over the stressed
+# syllable (festival only) and speaks at most SYLLABLES_PER_SECOND (festival holds
+# the vowels longer; the others, which cannot count syllables, slow down by the
+# rate they speak at, about 5 a second): no signal is pitch-shifted or
+# stretched after it, which would move the formants and blur the words. The text is read from the file, never from the command line.
+# Then sox cuts the silence around the line, keeping 30 ms either side of where
+# the voice starts and ends so that soft onsets and endings ("h", a final "t")
+# stay, and resamples to 44.1 kHz.
 set -euo pipefail
-engine="$1" text="$2" out="$3" pitch="$4" tempo="$5" espeak_voice="${6:-en-us+f3}"
-raw="$out.raw.wav" trimmed="$out.trim.wav"
-trap 'rm -f "$raw" "$trimmed"' EXIT
+engine="$1" text="$2" out="$3" half_tones="$4" widen="$5" rise="$6" rate="$7" extra="${8:-}"
+raw="$out.raw.wav" labels="$out.lab" here="$(cd "$(dirname "$0")" && pwd)"
+trap 'rm -f "$raw" "$labels"' EXIT
+calc() { awk "BEGIN { printf \"%.4f\", $1 }"; }
 case "$engine" in
-  festival) text2wave -eval "(voice_cmu_us_slt_arctic_hts)" -o "$raw" "$text" >/dev/null ;;
-  flite) flite -voice slt -f "$text" -o "$raw" ;;
-  espeak-ng) espeak-ng -v "$espeak_voice" -p "$pitch" -s "$tempo" -w "$raw" -f "$text" ;;
+  festival)
+    [ -x "$extra" ] || { echo "speak: festival's lines are spoken by gloop-voice, not found at \"$extra\"" >&2; exit 1; }
+    # festival reports a Scheme error and still exits 0: the labels are checked.
+    rm -f "$labels"
+    GLOOP_TEXT="$text" GLOOP_LABELS="$labels" festival -b "$here/hts_labels.scm" >/dev/null
+    [ -s "$labels" ] || { echo "speak: festival made no labels for $text" >&2; exit 1; }
+    "$extra" /usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice \
+      "$labels" "$raw" --half-tones "$half_tones" --widen "$widen" --rise "$rise" \
+      --syllables-per-second "$rate"
+    ;;
+  flite)
+    # slt's own pitch is about 170 Hz, spread about 20 Hz.
+    flite -voice slt -f "$text" -o "$raw" --setf duration_stretch="$(calc "5 / $rate")" \
+      --setf int_f0_target_mean="$(calc "170 * 2 ^ ($half_tones / 12)")" \
+      --setf int_f0_target_stddev="$(calc "20 * $widen * 2 ^ ($half_tones / 12)")"
+    ;;
+  espeak-ng)
+    # espeak-ng's pitch (0-99, 50 its own), range (0-99, 50) and words a minute (175).
+    espeak-ng -v "${extra:-en-us+f3}" -p "$(calc "50 + 4 * $half_tones")" \
+      -s "$(calc "175 * $rate / 5")" -w "$raw" -f "$text"
+    ;;
   *) echo "speak: unknown voice engine \"$engine\"" >&2; exit 1 ;;
 esac
-shift_voice=()
-[ "$engine" = espeak-ng ] || shift_voice=(pitch "$pitch" tempo -s "$tempo")
-# Float out: the level is set afterwards, nothing clips on the way. The trim
-# cuts where the voice is quiet but not silent: a short fade keeps that from clicking.
-sox "$raw" -e floating-point -b 32 "$trimmed" remix - highpass 80 \
-  silence 1 0.005 0.3% reverse silence 1 0.005 0.3% reverse
-sox "$trimmed" "$out" fade h 0.005 -0 0.04 "${shift_voice[@]}" bass +2 250 0.8q treble +3 4000 \
-  pad 0.02 0.3 reverb 18 60 30 100 5 -7 rate -v 44100
+# Where the voice starts and ends: the first sound above -50 dBFS from either end.
+length=$(soxi -D "$raw")
+lead=$(calc "$length - $(sox "$raw" -n silence 1 0.005 -50d stat 2>&1 | awk '/^Length/ { print $3 }')")
+tail=$(calc "$length - $(sox "$raw" -n reverse silence 1 0.005 -50d stat 2>&1 | awk '/^Length/ { print $3 }')")
+from=$(calc "($lead > 0.03) ? $lead - 0.03 : 0")
+to=$(calc "$length - (($tail > 0.03) ? $tail - 0.03 : 0)")
+awk "BEGIN { exit !($to - $from > 0.05) }" || { echo "speak: $text came out silent" >&2; exit 1; }
+# Float out: the level is set afterwards, nothing clips on the way. A short fade
+# at each end, inside the 30 ms kept, so the cut never clicks.
+sox "$raw" -e floating-point -b 32 "$out" remix - highpass 80 trim "$from" "=$to" fade h 0.01 -0 0.02 \
+  pad 0.02 0.1 rate -v 44100
