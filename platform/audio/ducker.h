@@ -1,15 +1,19 @@
 #pragma once
-// The music dips under a voice: while a voice speaks, the music's gain glides
-// down by `depth` dB, and once it has finished it glides back up. Gliding in
-// dB sounds even; the way back is slower so the music swells in gently.
+// The music dips under a voice: from the moment a voice is asked for (the
+// spoken lines start with a little silence, so the dip is down before the
+// first word), the music's gain glides down by `depth` dB; it stays down while
+// lines follow each other closely, for `hold` seconds after the last one, and
+// then swells back in an eased curve, so it neither pumps between lines nor
+// jumps back. Gliding in dB sounds even.
 namespace gloop {
 
 class Ducker {
  public:
   struct Shape {
-    double depthDb = -9;        // how far the music dips
-    double downSeconds = 0.15;  // from full to the dip
-    double upSeconds = 0.8;     // from the dip back to full
+    double depthDb = -9;       // how far the music dips
+    double downSeconds = 0.1;  // from full to the dip
+    double holdSeconds = 1.5;  // kept down after a voice, for the next line
+    double upSeconds = 1.2;    // from the dip back to full, eased in and out
   };
   Ducker() = default;
   explicit Ducker(Shape shape) : shape_(shape) {}
@@ -23,6 +27,8 @@ class Ducker {
  private:
   Shape shape_;
   double db_ = 0;
+  double quiet_ = 1e9;      // seconds since a voice last spoke
+  double releaseFrom_ = 0;  // the level the swell back started from
 };
 
 }  // namespace gloop

@@ -120,6 +120,7 @@ TEST_F(OpenAlAudioTest, LoopsPauseResumeAndSceneChange) {
   audio.onScene("selection");
   EXPECT_EQ(audio.playingCount(), 1);
   music.stop();
+  audio.update(OpenAlAudio::kFadeSeconds);  // it fades out
   EXPECT_EQ(audio.playingCount(), 0);
   fx.engine->events().removeListener(&audio);
 }
@@ -180,20 +181,25 @@ TEST_F(OpenAlAudioTest, MusicDipsUnderAVoiceAndComesBack) {
   for (int i = 0; i < 100 && audio.playingCount() > 1; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(audio.playingCount(), 1);
-  for (int i = 0; i < 120; ++i) audio.update(1.0 / 60);
+  for (int i = 0; i < 180; ++i) audio.update(1.0 / 60);  // held for the next line, then back
   EXPECT_NEAR(audio.sourceGain(music), 0.6, 1e-3) << "the music did not come back";
   fx.engine->events().removeListener(&audio);
 }
 
-// With the sound switch off, no source plays; on again, the music does.
+// With the sound switch off, no source plays (once it has faded out); on
+// again, the music does.
 TEST_F(OpenAlAudioTest, NothingPlaysWhileTheSoundIsOff) {
   OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
   ASSERT_TRUE(audio.available());
   fx.engine->events().add(&audio);
   AudioSource& music = source("BgMusic", "tone", true, true);
   music.play();
+  audio.update(OpenAlAudio::kFadeSeconds);  // faded in
   ASSERT_EQ(audio.playingCount(), 1);
   fx.engine->setSoundOn(false);
+  audio.update(OpenAlAudio::kFadeSeconds / 2);
+  EXPECT_EQ(audio.playingCount(), 1) << "cut, not faded";
+  audio.update(OpenAlAudio::kFadeSeconds / 2);
   EXPECT_EQ(audio.playingCount(), 0);
   source("Bowl", "tone", false).play();
   EXPECT_EQ(audio.playingCount(), 0);
@@ -236,12 +242,14 @@ TEST_F(OpenAlAudioTest, ADeviceOpenedLaterPlaysWhatIsStillMeantToPlay) {
   EXPECT_EQ(audio.playingCount(), 0) << "hidden, yet a sound plays";
   audio.resume();
   EXPECT_EQ(audio.playingCount(), 2) << "not the music and the bowl alone";
+  audio.update(OpenAlAudio::kFadeSeconds);  // the music fades in
   EXPECT_NEAR(audio.sourceGain(music), 0.6, 1e-3);
   EXPECT_NEAR(audio.sourceGain(bowl), 1, 1e-3);
   audio.open();  // once only
   EXPECT_EQ(audio.playingCount(), 2);
   music.stop();
   bowl.stop();
+  audio.update(OpenAlAudio::kFadeSeconds);
   EXPECT_EQ(audio.playingCount(), 0);
   EXPECT_TRUE(log.empty()) << log[0];
   fx.engine->events().removeListener(&audio);
@@ -404,6 +412,63 @@ TEST_F(OpenAlAudioTest, AStreamFollowsTheGameAndGoesOnAfterRunningDry) {
   EXPECT_EQ(audio.playingCount(), 0) << "a one-shot stream did not end";
   EXPECT_TRUE(log.empty()) << log[0];
   fx.engine->events().removeListener(&audio);
+}
+
+// The streamed music goes on through a frame loop stalled for 2 s (a scene
+// loading on a slow phone): what is queued ahead outlasts the stall.
+TEST_F(OpenAlAudioTest, TheMusicPlaysOnThroughATwoSecondStall) {
+  if (!writeSong(dir() / "audio", "song", 220))
+    GTEST_SKIP() << "sox is not installed (apt-get install sox): no Vorbis file to stream";
+  {
+    AudioStreaming streaming;  // the game's, but for a song this short
+    streaming.aboveSeconds = 0.2;
+    OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); },
+                      streaming);
+    ASSERT_TRUE(audio.available());
+    fx.engine->events().add(&audio);
+    source("BgMusic", "song", true, true).play();
+    playFor(audio, 2.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    playFor(audio, 0.5);
+    EXPECT_EQ(audio.playingCount(), 1);
+    fx.engine->events().removeListener(&audio);
+  }
+  EXPECT_TRUE(log.empty()) << log[0];
+  expectLoopedWithoutAGap(dir() / "out.wav");
+}
+
+// The sound switch turned off fades the music out over tens of milliseconds,
+// not in one sample: in the recording, from 90 % of its level to 10 % takes
+// 15 ms or more.
+TEST_F(OpenAlAudioTest, TheSwitchFadesTheMusicOut) {
+  {
+    OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+    ASSERT_TRUE(audio.available());
+    fx.engine->events().add(&audio);
+    source("BgMusic", "tone", true, true).play();
+    playFor(audio, 0.4);
+    fx.engine->setSoundOn(false);
+    playFor(audio, 0.3);
+    EXPECT_EQ(audio.playingCount(), 0);
+    fx.engine->events().removeListener(&audio);
+  }
+  const WavSound out = loadWav(dir() / "out.wav");
+  const auto window = static_cast<std::size_t>(out.sampleRate / 500);  // 2 ms: a cycle of the tone or more
+  std::vector<int> peaks;
+  for (std::size_t at = 0; at + window <= out.samples.size(); at += window) {
+    int peak = 0;
+    for (std::size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(int(out.samples[i])));
+    peaks.push_back(peak);
+  }
+  const int full = *std::max_element(peaks.begin(), peaks.end());
+  ASSERT_GT(full, 3000) << "the device heard silence";
+  std::size_t lastFull = 0;
+  for (std::size_t k = 0; k < peaks.size(); ++k)
+    if (peaks[k] >= full * 9 / 10) lastFull = k;
+  std::size_t quiet = lastFull;
+  while (quiet < peaks.size() && peaks[quiet] > full / 10) ++quiet;
+  ASSERT_LT(quiet, peaks.size()) << "the music never went quiet";
+  EXPECT_GE((quiet - lastFull) * 2, 15u) << "cut in " << (quiet - lastFull) * 2 << " ms";
 }
 
 // A long WAV clip streams from its file as a Vorbis one does: only the slices

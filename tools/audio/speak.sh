@@ -50,6 +50,8 @@ from=$(calc "($lead > 0.03) ? $lead - 0.03 : 0")
 to=$(calc "$length - (($tail > 0.03) ? $tail - 0.03 : 0)")
 awk "BEGIN { exit !($to - $from > 0.05) }" || { echo "speak: $text came out silent" >&2; exit 1; }
 # Float out: the level is set afterwards, nothing clips on the way. A short fade
-# at each end, inside the 30 ms kept, so the cut never clicks.
+# at each end, inside the 30 ms kept, so the cut never clicks. 0.1 s before the
+# first sound in all: the music's dip under a voice starts when the game asks
+# for the line and is down by the time it is heard.
 sox "$raw" -e floating-point -b 32 "$out" remix - highpass 80 trim "$from" "=$to" fade h 0.01 -0 0.02 \
-  pad 0.02 0.1 rate -v 44100
+  pad 0.07 0.1 rate -v 44100

@@ -229,7 +229,10 @@ bool OpenAlAudio::feed(Voice& v, double dt) {
     st.hold(id, 0);
   }
   SliceAhead& ahead = st.ahead;
-  const double pace = static_cast<double>(st.spare.size() + 1) * std::max(dt, 0.0) * ahead.sampleRate();
+  // At most four times as fast as it plays, as with four buffers: more buffers
+  // reach further ahead without costing a frame more decoding.
+  const double faster = static_cast<double>(std::min<std::size_t>(st.spare.size() + 1, 4));
+  const double pace = faster * std::max(dt, 0.0) * ahead.sampleRate();
   const auto budget = std::clamp(static_cast<std::size_t>(std::ceil(pace)),
                                  std::max<std::size_t>(ahead.sliceFrames() / 32, 1),
                                  std::max<std::size_t>(ahead.sliceFrames() / 2, 1));
@@ -296,8 +299,24 @@ void OpenAlAudio::onSound(const AudioSource& src, bool play) {
   }
   auto it = voices_.find(&src);
   if (it == voices_.end()) return;
-  alSourceStop(it->second.source);
-  if (it->second.stream) it->second.stream->running = false;
+  Voice& v = it->second;
+  ALint state = 0;
+  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  // Only what is heard fades; update() stops it once the fade is down.
+  if (state == AL_PLAYING && v.fade > 0)
+    v.fadeTo = 0;
+  else
+    stopNow(v);
+}
+
+void OpenAlAudio::stopNow(Voice& v) {
+  alSourceStop(v.source);
+  v.fade = v.fadeTo = 0;
+  if (v.stream) v.stream->running = false;
+}
+
+void OpenAlAudio::applyGain(const Voice& v) {
+  alSourcef(v.source, AL_GAIN, static_cast<ALfloat>(v.volume * (v.music ? ducker_.gain() : 1.0) * v.fade));
 }
 
 void OpenAlAudio::play(const AudioSource* key, const Asked& asked) {
@@ -319,7 +338,10 @@ void OpenAlAudio::play(const AudioSource* key, const Asked& asked) {
   v.speech = cls != classes_.end() && cls->second == "voice";
   endStream(v);
   alSourceStop(s);
-  alSourcef(s, AL_GAIN, static_cast<ALfloat>(v.volume * (v.music ? ducker_.gain() : 1.0)));
+  // A loop (the music, a pour) fades in: the sound switch turned on brings it back smoothly.
+  v.fade = asked.loop ? 0 : 1;
+  v.fadeTo = 1;
+  applyGain(v);
   if (c->streams()) {
     // A stream loops by going on from its start: the source itself never loops.
     alSourcei(s, AL_BUFFER, 0);
@@ -346,9 +368,16 @@ void OpenAlAudio::update(double dt) {
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     speaking = speaking || state == AL_PLAYING;
   }
-  const double duck = ducker_.step(speaking, dt);
-  for (auto& [src, v] : voices_)
-    if (v.music) alSourcef(v.source, AL_GAIN, static_cast<ALfloat>(v.volume * duck));
+  ducker_.step(speaking, dt);
+  const double fadeStep = std::max(dt, 0.0) / kFadeSeconds;
+  for (auto& [src, v] : voices_) {
+    if (v.fade != v.fadeTo) {
+      v.fade =
+          v.fade < v.fadeTo ? std::min(v.fadeTo, v.fade + fadeStep) : std::max(v.fadeTo, v.fade - fadeStep);
+      if (v.fade == 0) stopNow(v);
+    }
+    if (v.music || v.fade != 1 || v.fadeTo != 1) applyGain(v);
+  }
   for (auto& [src, v] : voices_) {
     if (!v.stream || !v.stream->running) continue;
     const bool queued = feed(v, dt);
@@ -387,6 +416,11 @@ void OpenAlAudio::pause() {
   held_ = true;
   if (!context_) return;
   for (auto& [src, v] : voices_) {
+    // Nothing is heard while paused: what was fading out is done.
+    if (v.fadeTo == 0) {
+      stopNow(v);
+      continue;
+    }
     ALint state = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) {

@@ -11,7 +11,8 @@
 // plays silently and says so once. The music dips while a voice speaks (the clips' classes come from the
 // asset manifest), and what starts while everything is paused waits paused too. The device may open
 // later than the game starts (AudioOpen::later): what the game asks meanwhile is kept, and what is
-// still meant to play when it opens starts then.
+// still meant to play when it opens starts then. A sound stopped (by the game or the sound switch)
+// fades out over kFadeSeconds instead of stopping on one sample, and a loop fades in as it starts.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -33,11 +34,14 @@
 namespace gloop {
 
 // Which clips stream and how: a clip (Vorbis or WAV) longer than `aboveSeconds` is
-// decoded `sliceSeconds` at a time, with up to `slices` queued.
+// decoded `sliceSeconds` at a time, with up to `slices` queued: 4 s ahead, so
+// that the music plays on through a frame loop stalled for 2 s or more (a
+// scene loading on a slow phone). The feeding is still done by update(), in
+// the frame loop.
 struct AudioStreaming {
   double aboveSeconds = 8;
   double sliceSeconds = 0.5;
-  int slices = 4;
+  int slices = 8;
 };
 
 // When the sound device opens: at once, or only at open() (the page, after its
@@ -46,6 +50,7 @@ enum class AudioOpen { now, later };
 
 class OpenAlAudio : public Listener {
  public:
+  static constexpr double kFadeSeconds = 0.04;
   using Log = std::function<void(std::string_view)>;
   OpenAlAudio(std::string audioDir, Log log, AudioStreaming streaming = {}, AudioOpen when = AudioOpen::now);
   ~OpenAlAudio() override;
@@ -75,7 +80,7 @@ class OpenAlAudio : public Listener {
   // Focus lost and regained: everything that plays pauses and resumes.
   void pause();
   void resume();
-  // Sources now playing (tests, the log).
+  // Sources now playing, those fading out included (tests, the log).
   int playingCount() const;
   // The gain a source plays at now, 0 when it has none (tests).
   double sourceGain(const AudioSource& source) const;
@@ -118,6 +123,7 @@ class OpenAlAudio : public Listener {
     double volume = 1;
     bool music = false, speech = false;
     std::unique_ptr<Stream> stream;
+    double fade = 1, fadeTo = 1;  // the fade's gain now, and where it goes
   };
   void openDevice();
   void play(const AudioSource* key, const Asked& asked);
@@ -128,6 +134,8 @@ class OpenAlAudio : public Listener {
   bool queueSlice(Voice& v);
   std::size_t sliceFrames(int sampleRate) const;
   void endStream(Voice& v);
+  void applyGain(const Voice& v);
+  void stopNow(Voice& v);
   bool finished(const Voice& v) const;
   unsigned freeSource();
   void report(const std::string& line);
