@@ -16,6 +16,7 @@ set(GLOOP_AUDIO_FORMAT wav CACHE STRING "What the sounds ship as: wav (16-bit PC
 set_property(CACHE GLOOP_AUDIO_FORMAT PROPERTY STRINGS wav ogg)
 set(GLOOP_VORBIS_QUALITY 3 CACHE STRING "Vorbis quality of the ogg sounds (sox -C, -1 to 10)")
 set(GLOOP_MUSIC_VORBIS_QUALITY 0 CACHE STRING "Vorbis quality of the ogg music (the longest sound by far)")
+set(GLOOP_MUSIC_VORBIS_RATE 22050 CACHE STRING "Sample rate of the ogg music (its 128 s at 44.1 kHz would cost 0.34 MB more)")
 # The desktop decodes LZ4 pages far faster than PNG; the page ships PNG, which the browser decodes.
 if(EMSCRIPTEN)
   set(gloop_default_page_format png)
@@ -229,12 +230,14 @@ function(gloop_add_assets)
     foreach(name IN LISTS sound_names)
       set(ogg ${out}/audio/${name}.ogg)
       set(quality ${GLOOP_VORBIS_QUALITY})
+      set(resample "")
       if(name IN_LIST gloop_music_names)
         set(quality ${GLOOP_MUSIC_VORBIS_QUALITY})
+        set(resample rate -v ${GLOOP_MUSIC_VORBIS_RATE})
       endif()
       # -R: the same stream serial number every build, so an unchanged sound is an unchanged file.
       add_custom_command(OUTPUT ${ogg}
-        COMMAND ${GLOOP_SOX} -R ${wav_dir}/${name}.wav -C ${quality} ${ogg}
+        COMMAND ${GLOOP_SOX} -R ${wav_dir}/${name}.wav -C ${quality} ${ogg} ${resample}
         DEPENDS ${wav_dir}/${name}.wav
         COMMENT "Encoding ${name} to Ogg Vorbis"
         VERBATIM)

@@ -94,14 +94,18 @@ macro(gloop_read_levels file)
     if(line MATCHES "^[ \t]*(#.*)?$")
       continue()
     endif()
-    if(NOT line MATCHES "^[ \t]*([a-z]+)[ \t]+(-[0-9]+(\\.[0-9]+)?)([ \t]+[^#]*)?(#.*)?$")
+    if(NOT line MATCHES "^[ \t]*([a-z]+)[ \t]+(-[0-9]+(\\.[0-9]+)?)([ \t]+momentary)?([ \t]+[^#]*)?(#.*)?$")
       message(FATAL_ERROR "assets/audio/levels.txt:${level_line}: expected CLASS, a loudness in LUFS "
-                          "(such as -18) and the class's sounds")
+                          "(such as -18), \"momentary\" or nothing, and the class's sounds")
     endif()
     set(class ${CMAKE_MATCH_1})
     set(gloop_level_${class} ${CMAKE_MATCH_2})
+    set(gloop_measure_${class} integrated)
+    if(CMAKE_MATCH_4)
+      set(gloop_measure_${class} momentary)
+    endif()
     list(APPEND gloop_level_classes ${class})
-    string(STRIP "${CMAKE_MATCH_4}" members)
+    string(STRIP "${CMAKE_MATCH_5}" members)
     if(members)
       string(REGEX REPLACE "[ \t]+" ";" members "${members}")
     endif()
@@ -151,9 +155,9 @@ function(gloop_add_sounds src work wav_dir synth_tool voice_tool tool_deps)
     endif()
     add_custom_command(OUTPUT ${wav_dir}/${name}.wav
       COMMAND ${scripts}/normalise.sh ${raw} ${wav_dir}/${name}.wav ${gloop_level_${class}} ${GLOOP_TRUE_PEAK}
-              ${GLOOP_AUDIO_RATE} ${mode}
+              ${GLOOP_AUDIO_RATE} ${mode} ${gloop_measure_${class}}
       DEPENDS ${raw} ${levels} ${scripts}/normalise.sh ${scripts}/loudness.sh
-      COMMENT "Levelling ${name} to ${gloop_level_${class}} LUFS (${class})"
+      COMMENT "Levelling ${name} to ${gloop_level_${class}} LUFS (${class}, ${gloop_measure_${class}})"
       VERBATIM)
     list(APPEND names ${name})
     if(class STREQUAL "music")

@@ -437,38 +437,33 @@ TEST_F(OpenAlAudioTest, TheMusicPlaysOnThroughATwoSecondStall) {
   expectLoopedWithoutAGap(dir() / "out.wav");
 }
 
-// The sound switch turned off fades the music out over tens of milliseconds,
-// not in one sample: in the recording, from 90 % of its level to 10 % takes
-// 15 ms or more.
-TEST_F(OpenAlAudioTest, TheSwitchFadesTheMusicOut) {
-  {
-    OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
-    ASSERT_TRUE(audio.available());
-    fx.engine->events().add(&audio);
-    source("BgMusic", "tone", true, true).play();
-    playFor(audio, 0.4);
-    fx.engine->setSoundOn(false);
-    playFor(audio, 0.3);
-    EXPECT_EQ(audio.playingCount(), 0);
-    fx.engine->events().removeListener(&audio);
+// The sound switch fades the music out frame by frame instead of cutting it,
+// and back in when it is turned on again: no step bigger than a frame's share
+// of the fade, from its level to silence (stopped) and back.
+TEST_F(OpenAlAudioTest, TheSwitchFadesTheMusicOutAndIn) {
+  OpenAlAudio audio((dir() / "audio").string(), [this](std::string_view l) { log.emplace_back(l); });
+  ASSERT_TRUE(audio.available());
+  fx.engine->events().add(&audio);
+  AudioSource& music = source("BgMusic", "tone", true, true);
+  music.volume = 0.8;
+  music.play();
+  audio.update(0.1);
+  ASSERT_NEAR(audio.sourceGain(music), 0.8, 1e-6);
+  const double frame = 0.01, most = 0.8 * frame / OpenAlAudio::kFadeSeconds + 1e-6;
+  for (bool on : {false, true}) {
+    fx.engine->setSoundOn(on);
+    double before = on ? 0 : 0.8;
+    for (int i = 0; i < 10; ++i) {
+      audio.update(frame);
+      const double gain = audio.playingCount() ? audio.sourceGain(music) : 0;
+      EXPECT_LE(std::abs(gain - before), most) << (on ? "in" : "out") << ", frame " << i;
+      EXPECT_TRUE(on ? gain >= before : gain <= before) << (on ? "in" : "out") << ", frame " << i;
+      before = gain;
+    }
+    EXPECT_NEAR(before, on ? 0.8 : 0.0, 1e-6);
+    EXPECT_EQ(audio.playingCount(), on ? 1 : 0);
   }
-  const WavSound out = loadWav(dir() / "out.wav");
-  const auto window = static_cast<std::size_t>(out.sampleRate / 500);  // 2 ms: a cycle of the tone or more
-  std::vector<int> peaks;
-  for (std::size_t at = 0; at + window <= out.samples.size(); at += window) {
-    int peak = 0;
-    for (std::size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(int(out.samples[i])));
-    peaks.push_back(peak);
-  }
-  const int full = *std::max_element(peaks.begin(), peaks.end());
-  ASSERT_GT(full, 3000) << "the device heard silence";
-  std::size_t lastFull = 0;
-  for (std::size_t k = 0; k < peaks.size(); ++k)
-    if (peaks[k] >= full * 9 / 10) lastFull = k;
-  std::size_t quiet = lastFull;
-  while (quiet < peaks.size() && peaks[quiet] > full / 10) ++quiet;
-  ASSERT_LT(quiet, peaks.size()) << "the music never went quiet";
-  EXPECT_GE((quiet - lastFull) * 2, 15u) << "cut in " << (quiet - lastFull) * 2 << " ms";
+  fx.engine->events().removeListener(&audio);
 }
 
 // A long WAV clip streams from its file as a Vorbis one does: only the slices

@@ -371,12 +371,13 @@ void OpenAlAudio::update(double dt) {
   ducker_.step(speaking, dt);
   const double fadeStep = std::max(dt, 0.0) / kFadeSeconds;
   for (auto& [src, v] : voices_) {
-    if (v.fade != v.fadeTo) {
+    const bool fading = v.fade != v.fadeTo;
+    if (fading) {
       v.fade =
           v.fade < v.fadeTo ? std::min(v.fadeTo, v.fade + fadeStep) : std::max(v.fadeTo, v.fade - fadeStep);
       if (v.fade == 0) stopNow(v);
     }
-    if (v.music || v.fade != 1 || v.fadeTo != 1) applyGain(v);
+    if (v.music || fading) applyGain(v);
   }
   for (auto& [src, v] : voices_) {
     if (!v.stream || !v.stream->running) continue;
