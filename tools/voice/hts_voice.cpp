@@ -35,7 +35,11 @@ bool stressedVowel(const std::string& label) {
 struct Engine {
   HTS_Engine e;
   Engine() { HTS_Engine_initialize(&e); }
-  ~Engine() { HTS_Engine_clear(&e); }
+  // clear() frees the voice; what one synthesis made is freed by refresh().
+  ~Engine() {
+    HTS_Engine_refresh(&e);
+    HTS_Engine_clear(&e);
+  }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 };
@@ -132,6 +136,12 @@ Speech speak(const std::filesystem::path& voice, const std::vector<std::string>&
   if (!(std::abs(controls.riseSemitones) <= 12))
     throw std::runtime_error("the rise must be within -12 and 12 semitones");
   if (labels.empty()) throw std::runtime_error("no labels to speak");
+  // The engine does not check what it is given (other text crashes it): each
+  // line must be a full-context label of the kind festival writes for it.
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (phoneOf(labels[i]).empty() || labels[i].find("/A:") == std::string::npos ||
+        labels[i].find("/J:") == std::string::npos)
+      throw std::runtime_error("label " + std::to_string(i + 1) + " is not a full-context label");
   Engine engine;
   HTS_Engine& e = engine.e;
   std::string path = voice.string();
