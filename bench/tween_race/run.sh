@@ -17,7 +17,8 @@ cmake --build "$root/build/default" --target gloop-tween-race >/dev/null
 [ -f "$root/build/web/platform/libgloop_platform.a" ] || "$root/scripts/web-build.sh" >/dev/null
 cmake --build "$root/build/web" --target gloop_platform gloop_headless >/dev/null
 mkdir -p "$root/build/tween-race"
-em++ -std=c++20 -O3 -DNDEBUG -ffp-contract=off -fexceptions -I"$root" "$here/race.cpp" \
+# Those libraries throw native wasm exceptions: the twin must be built the same way to link.
+em++ -std=c++20 -O3 -DNDEBUG -ffp-contract=off -fwasm-exceptions -I"$root" "$here/race.cpp" \
   "$root/build/web/platform/libgloop_headless.a" "$root/build/web/platform/libgloop_platform.a" \
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB \
   -o "$root/build/tween-race/race.js"
