@@ -24,7 +24,7 @@ class ArtLoading : public ::testing::Test {
   static constexpr std::size_t kPage0Bytes = 32 * 16 * 4, kPage1Bytes = 16 * 16 * 4;
 
   void SetUp() override {
-    if (!SdlWindow::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (!windowTestsCanRun()) GTEST_SKIP() << "no display (run under xvfb-run)";
     dir = std::filesystem::temp_directory_path() / ("gloop-art-loading-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     // The tiny atlas's page, and a second page that is all green.

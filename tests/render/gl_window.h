@@ -4,6 +4,7 @@
 // under xvfb-run); any other failure to get GL is a failure.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #ifndef GLOOP_NO_WINDOW
@@ -14,6 +15,17 @@
 
 namespace gloop::testing {
 
+#ifndef GLOOP_NO_WINDOW
+// Whether a window test can run here. Where no session bus is running (xvfb-run)
+// SDL's video start would have D-Bus launch one, forking while this program's
+// sound and decoding threads run; under ASan that child can block for ever in the
+// allocator. A bus address that cannot connect keeps SDL from forking.
+inline bool windowTestsCanRun() {
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/gloop-tests-have-no-bus", 0);
+  return SdlWindow::displayAvailable();
+}
+#endif
+
 class GlWindowTest : public ::testing::Test {
  protected:
   static constexpr int kW = 320, kH = 180;  // 16:9: 30 pixels per world unit
@@ -22,7 +34,7 @@ class GlWindowTest : public ::testing::Test {
 #ifdef GLOOP_NO_WINDOW
     GTEST_SKIP() << "built without the desktop backend (GLOOP_WINDOWED=OFF)";
 #else
-    if (!SdlWindow::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (!windowTestsCanRun()) GTEST_SKIP() << "no display (run under xvfb-run)";
     WindowOptions o;
     o.width = kW;
     o.height = kH;

@@ -6,6 +6,8 @@
 #   windowed_music.sh GLOOP ASSETS
 set -u
 gloop=$1 assets=$2
+# Without a display the window would open on whatever SDL falls back to, if anything.
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || { echo "no display (run under xvfb-run): skipped"; exit 77; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 printf '[general]\ndrivers=wave\nsample-type=int16\nchannels=mono\n[wave]\nfile=%s\n' "$dir/out.wav" >"$dir/alsoft.conf"

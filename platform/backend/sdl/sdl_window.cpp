@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/backend/sdl/egl_upload_context.h"
@@ -22,7 +23,11 @@ int refreshRate(int display) {
 
 bool SdlWindow::displayAvailable() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = SDL_GetNumVideoDisplays() > 0;
+  // Without a display SDL falls back to drivers that draw nowhere; whether one of
+  // those opens a window depends on the machine's EGL, not on the game.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string_view name = driver ? driver : "";
+  bool ok = name != "offscreen" && name != "dummy" && SDL_GetNumVideoDisplays() > 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }

@@ -44,7 +44,8 @@ class SdlWindow {
   // The second context when one was asked for and the driver gave it; else null.
   UploadContext* uploadContext() const { return upload_.get(); }
 
-  // Whether a display can be opened at all (tests skip without one).
+  // Whether there is a real display (X11 or Wayland) to open a window on; SDL's
+  // offscreen and dummy drivers are none (tests skip without one).
   static bool displayAvailable();
 
  private:
