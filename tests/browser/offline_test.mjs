@@ -258,6 +258,25 @@ const updated = await openBrowser(copy, shots, {
 });
 const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("gloop-")));
 
+// The installed service worker of the build whose cache is `cache` (its script's
+// own CACHE; a worker of that build that failed to install is redundant).
+async function workerOf(context, cache) {
+  const mine = (want) => CACHE === want && self.serviceWorker.state !== "redundant";
+  for (let second = 0; second < 90; second++) {
+    for (const worker of context.serviceWorkers())
+      if (await worker.evaluate(mine, cache).catch(() => false)) return worker;
+    await context.waitForEvent("serviceworker", { timeout: 1000 }).catch(() => {});
+  }
+  assert.fail(`no service worker of ${cache}`);
+}
+
+// What `promise` gives, or a failure naming `what` after `ms` (as the waits for the page do).
+function within(ms, what, promise) {
+  let timer;
+  const late = new Promise((_, reject) => (timer = setTimeout(() => reject(new Error(`${what}: not within ${ms} ms`)), ms)));
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 // The next build: page.css changes, and with it the worker's list and build.
 function nextBuild() {
   const css = path.join(copy, "page.css");
@@ -297,19 +316,19 @@ await updated.test("a new build replaces the cache only once it holds every file
   await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting, null,
     { timeout: 90000 });
   assert.deepEqual(await cacheNames(page), [first]);
-  // The new build takes over once no page of the old one is left (the browser
-  // notices a closed page a moment later, longer on a busy machine: open a page
-  // until it has, within the same bound as the other waits here).
+  // The new build takes over once no page of the old one is left. Its worker is
+  // watched from outside: a page opened to look would itself be the old build's
+  // for as long as the browser had not yet noticed the closed one, and keep it on.
+  const waiting = await workerOf(context, "gloop-0000000000000002");
   await page.close();
-  let next;
-  for (let tries = 0; tries < 180; tries++) {
-    next = await context.newPage();
-    await next.goto(updated.origin);
-    await updated.firstFrame(next);
-    if ((await cacheNames(next)).includes("gloop-0000000000000002") || tries === 179) break;
-    await next.close();
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
+  await within(90000, "the new build's worker activated", waiting.evaluate(() => new Promise((resolve) => {
+    const me = self.serviceWorker;
+    const done = () => me.state === "activated" && (resolve(), true);
+    if (!done()) me.addEventListener("statechange", done);
+  })));
+  const next = await context.newPage();
+  await next.goto(updated.origin);
+  await updated.firstFrame(next);
   await next.waitForFunction(() => window.gloop.offline.state === "ready", null, { timeout: 30000 });
   assert.deepEqual(await cacheNames(next), ["gloop-0000000000000002"]);
   assert.match(await next.evaluate(async () => (await fetch("page.css")).text()), /the next build/);
