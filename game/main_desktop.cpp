@@ -21,6 +21,7 @@
 #include "platform/backend/sdl/sdl_host.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/backend/shared/openal_audio.h"
+#include "platform/frame_loop.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
 #include "platform/session.h"
@@ -167,6 +168,53 @@ int playScenario(const Args& args, Screen& screen, gloop::OpenAlAudio& audio, gl
   return status != 0 ? status : shotFailures ? 1 : 0;
 }
 
+// The desktop's side of the frame loop: SDL's events, the steady clock, the window.
+class DesktopFrames : public gloop::FrameBackend {
+ public:
+  DesktopFrames(const Args& args, gloop::GameSession& session, Screen& screen, gloop::OpenAlAudio& audio,
+                gloop::SdlEvents& events)
+      : args_(args), session_(session), screen_(screen), audio_(audio), events_(events) {}
+
+  gloop::FrameEvents events() override {
+    if (done_) return {.closed = true};
+    gloop::WindowEvents ev =
+        events_.pump(session_.engine().input(), screen_.renderer.camera(), &session_.sdk());
+    if (ev.focusLost) audio_.pause();
+    if (ev.focusGained) audio_.resume();
+    return {.closed = ev.quit};
+  }
+
+  double clock() override {
+    return clock_.tick(std::chrono::duration<double>(Clock::now() - kProcessStart).count());
+  }
+
+  void present(double dt) override {
+    audio_.update(dt);
+    screen_.draw(session_);
+    screen_.window.swap();
+    if (presented_++ > 0) return;
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+    if (!args_.exitAfterFirstFrame) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    // The monotonic clock too, for a benchmark that starts the process itself.
+    std::cout << "first frame after " << ms << " ms\n"
+              << "first frame at " << (static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec)
+              << " ns\n";
+    done_ = true;
+  }
+
+ private:
+  const Args& args_;
+  gloop::GameSession& session_;
+  Screen& screen_;
+  gloop::OpenAlAudio& audio_;
+  gloop::SdlEvents& events_;
+  gloop::RealClock clock_;
+  long long presented_ = 0;
+  bool done_ = false;  // --exit-after-first-frame, once it is on screen
+};
+
 int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::OpenAlAudio& audio,
              gloop::SdlEvents& events) {
   gloop::SessionOptions options;
@@ -180,41 +228,11 @@ int playGame(const Args& args, Screen& screen, gloop::SdlHost& host, gloop::Open
   if (const auto* assets = session.assets()) audio.setClasses(assets->soundClasses());
   session.out().add(&host);
   session.start();
-  auto last = Clock::now();
-  bool first = true;
-  while (true) {
-    gloop::Engine& engine = session.engine();
-    gloop::WindowEvents ev = events.pump(engine.input(), screen.renderer.camera(), &session.sdk());
-    if (ev.quit) break;
-    if (ev.focusLost) audio.pause();
-    if (ev.focusGained) audio.resume();
-    auto now = Clock::now();
-    // Real frame time, clamped so a stall (a dragged window, a debugger) is one slow frame.
-    double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
-    last = now;
-    engine.step(dt);
-    audio.update(dt);
-    // A fault the game plays on through was printed when it happened; a halted run ends here.
-    if (engine.halted()) {
-      std::cerr << "gloop: " << engine.failure() << "\n";
-      return 1;
-    }
-    if (engine.quitting()) break;
-    screen.draw(session);
-    screen.window.swap();
-    if (first) {
-      first = false;
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
-      if (args.exitAfterFirstFrame) {
-        timespec t{};
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        // The monotonic clock too, for a benchmark that starts the process itself.
-        std::cout << "first frame after " << ms << " ms\n"
-                  << "first frame at " << (static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec)
-                  << " ns\n";
-        return 0;
-      }
-    }
+  DesktopFrames frames(args, session, screen, audio, events);
+  // A fault the game plays on through was printed when it happened; a halted run ends here.
+  if (gloop::runFrames(session.engine(), frames) == gloop::FrameEnd::halted) {
+    std::cerr << "gloop: " << session.engine().failure() << "\n";
+    return 1;
   }
   return session.engine().failed() ? 1 : 0;  // never a clean exit after a fault
 }

@@ -18,6 +18,7 @@
 #include "platform/backend/web/local_storage_medium.h"
 #include "platform/backend/web/web_art.h"
 #include "platform/backend/web/web_page.h"
+#include "platform/frame_loop.h"
 #include "platform/live_buttons.h"
 #include "platform/render/gl_gpu.h"
 #include "platform/render/renderer.h"
@@ -48,7 +49,7 @@ class PageScenes : public gloop::SceneArt {
   gloop::SceneArt& art_;
 };
 
-class WebGame {
+class WebGame : public gloop::FrameBackend {
  public:
   // A scenario plays without waiting for anything, so it keeps every page decoded.
   explicit WebGame(bool scenario)
@@ -75,7 +76,7 @@ class WebGame {
         audio_.pause();
       } else {
         audio_.resume();
-        last_ = -1;  // its next step is one frame long, not the time it stood still
+        clock_.restart();  // its next step is one frame long, not the time it stood still
       }
     };
     renderer_.setWarningSink([](std::string_view w) { std::cerr << "gloop: " << w << std::endl; });
@@ -163,6 +164,24 @@ class WebGame {
       tellPage("scenarioDone", std::to_string(status));
     }
     if (!session_) return;
+    // Only a run that cannot go on covers the game with the page's error screen: a
+    // fault the game plays on through is in the console, where it was reported.
+    switch (gloop::runFrame(session_->engine(), *this)) {
+      case gloop::FrameEnd::running:
+        break;
+      case gloop::FrameEnd::halted:
+        stopped_ = true;
+        tellPage("fail", session_->engine().failure());
+        break;
+      case gloop::FrameEnd::closed:
+      case gloop::FrameEnd::quit:
+        stopped_ = true;
+        break;
+    }
+  }
+
+  // The page's side of the frame loop: html5.h's queued input, the page's clock, the canvas.
+  gloop::FrameEvents events() override {
     // The menu can be played (or has been up a while without a button to tap) and
     // its sounds are in: the sound starts what the game asked for by now, after a
     // frame that opens its device and one that reads the clips. Until a tap a
@@ -170,34 +189,23 @@ class WebGame {
     if ((interactive_ || frames_ > kAudioLatestFrame) && gloop::WebPage::firstSoundsArrived() &&
         !audio_.prepare())
       audio_.open();
-    gloop::Engine& engine = session_->engine();
-    double now = gloop::WebPage::now();
-    // Real frame time, clamped so a tab coming back is one slow frame, not a jump.
-    double dt = last_ < 0 ? 1.0 / 60 : std::min(std::max(now - last_, 0.0), 0.1);
-    last_ = now;
     // While the scene's art is on its way the old frame stays on screen and the
     // game waits with it; taps wait in the queue.
-    if (!renderer_.held()) {
-      page_.drain(engine.input(), renderer_.camera(), &session_->sdk());
-      engine.step(dt);
-    }
+    if (renderer_.held()) return {.hold = true};
+    page_.drain(session_->engine().input(), renderer_.camera(), &session_->sdk());
+    return {};
+  }
+
+  double clock() override { return clock_.tick(gloop::WebPage::now()); }
+
+  void present(double dt) override {
     audio_.update(dt);
-    // Only a run that cannot go on covers the game with the page's error screen: a
-    // fault the game plays on through is in the console, where it was reported.
-    if (engine.halted()) {
-      stopped_ = true;
-      tellPage("fail", engine.failure());
-      return;
-    }
-    if (engine.quitting()) {
-      stopped_ = true;
-      return;
-    }
     draw(*session_);
     if (renderer_.held()) return;
     if (frames_++ == 0) tellPage("firstFrame", std::to_string(gloop::WebPage::now() * 1000.0));
     // The first frame the player can tap a button in, with all of the menu's own art
     // shown: the page fetches the rest only now, so it never competes with the menu's.
+    gloop::Engine& engine = session_->engine();
     if (!interactive_ && (renderer_.warmed() || renderer_.ready(engine.sceneName())) &&
         gloop::showsLiveButton(engine, renderer_.camera().halfWidth(), renderer_.camera().halfHeight())) {
       interactive_ = true;
@@ -228,7 +236,7 @@ class WebGame {
   std::unique_ptr<gloop::ScenarioRunner> runner_;
   std::unique_ptr<gloop::GameSession> own_;
   gloop::GameSession* session_ = nullptr;
-  double last_ = -1;
+  gloop::RealClock clock_;
   long long frames_ = 0;
   bool stopped_ = false;
   bool interactive_ = false;

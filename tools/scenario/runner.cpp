@@ -64,13 +64,20 @@ int ScenarioRunner::run() {
 
 bool ScenarioRunner::frame() {
   Engine& e = session_->engine();
-  ++frames_;  // what happens during the step happens at the new frame's time
-  e.step(1.0 / scenario_.fps);
-  if (hooks_.frame) hooks_.frame(*session_);
+  FrameEnd end = runFrame(e, *this);
   // A fault the run survived still fails the scenario; only a halted run stops it.
   if (e.failed()) status_ = 1;
-  if (e.halted() || e.quitting()) stopped_ = true;
+  if (end != FrameEnd::running) stopped_ = true;
   return !stopped_;
+}
+
+double ScenarioRunner::clock() {
+  ++frames_;  // what happens during the step happens at the new frame's time
+  return 1.0 / scenario_.fps;
+}
+
+void ScenarioRunner::present(double) {
+  if (hooks_.frame) hooks_.frame(*session_);
 }
 
 GameObject* ScenarioRunner::find(const std::string& t) {

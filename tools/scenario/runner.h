@@ -9,6 +9,7 @@
 
 #include "platform/backend/headless/headless_host.h"
 #include "platform/card_gate.h"
+#include "platform/frame_loop.h"
 #include "platform/game_scripts.h"
 #include "platform/session.h"
 #include "tools/scenario/printer.h"
@@ -19,18 +20,19 @@ namespace gloop {
 struct RunnerHooks {
   // Once the session exists, before the game starts (a test adds its listeners here).
   std::function<void(GameSession&)> session;
-  // After every frame (a window draws and presents here).
+  // After every frame the run goes on from (a window draws and presents here).
   std::function<void(GameSession&)> frame;
   // At `shot NAME`.
   std::function<void(GameSession&, const std::string&)> shot;
 };
 
-class ScenarioRunner {
+// Runs the game's frame loop with the scenario as its events and a fixed step as its clock.
+class ScenarioRunner : private FrameBackend {
  public:
   // `options` gives the assets and the store file; the scenario sets the rest.
   ScenarioRunner(const Scenario& scenario, SessionOptions options, const GameScripts& game, std::ostream& out,
                  RunnerHooks hooks = {});
-  ~ScenarioRunner();
+  ~ScenarioRunner() override;
   // 0 when the scenario ran to its end (or the game quit), 1 on a fault at run time.
   int run();
   double time() const { return static_cast<double>(frames_) / scenario_.fps; }
@@ -39,6 +41,11 @@ class ScenarioRunner {
 
  private:
   bool frame();  // false when the run must stop
+  // The loop's side: the commands feed the input, each frame is one fixed step,
+  // and presenting is the frame hook's.
+  FrameEvents events() override { return {}; }
+  double clock() override;
+  void present(double dt) override;
   bool command(const Command& c);
   // An object by path, `@HANDLER` or `%TYPE`; nullptr when there is none.
   GameObject* find(const std::string& target);
