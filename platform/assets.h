@@ -11,6 +11,7 @@
 
 namespace gloop {
 
+// The names of the built art and sounds (the manifest), so scenes can be checked as they load.
 class AssetCatalog {
  public:
   // Reads the asset manifest; throws std::runtime_error naming the file.
@@ -21,13 +22,19 @@ class AssetCatalog {
   void addImage(std::string name, Vec2 units) {
     images_.insert_or_assign(images_.end(), std::move(name), units);
   }
+  // Adds a sound by name.
   void addSound(std::string name) { sounds_.insert(std::move(name)); }
+  // Whether the art has an image of that name.
   bool hasImage(std::string_view n) const { return images_.count(n) != 0; }
+  // An image's size in world units, or none when there is no such image.
   std::optional<Vec2> imageSize(std::string_view n) const;
+  // Whether there is a sound of that name.
   bool hasSound(std::string_view n) const { return sounds_.count(n) != 0; }
   // What the mixer treats a sound as ("voice", "music", "effect", "loop"); empty when unknown.
   void setSoundClass(std::string name, std::string cls) { classes_[std::move(name)] = std::move(cls); }
+  // The sound's class, empty when unknown.
   std::string soundClass(std::string_view n) const;
+  // Every sound's class, by name.
   const std::map<std::string, std::string, std::less<>>& soundClasses() const { return classes_; }
 
  private:

@@ -37,6 +37,7 @@ class MissingPart : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What an Engine runs on: the services it uses, all owned by the caller and outliving it.
 struct EngineSetup {
   Host& host;
   const Settings& settings;
@@ -49,8 +50,10 @@ struct EngineSetup {
   SessionState* state = nullptr;  // the run's game state, owned by the caller
 };
 
+// One run of the game: steps the scene's components, tweens and timers and moves between scenes.
 class Engine {
  public:
+  // Ready to boot; nothing is built until boot().
   explicit Engine(EngineSetup setup);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -58,11 +61,14 @@ class Engine {
 
   // Builds the process-wide objects and the scene at build index 0, or `scene`.
   void boot(std::optional<std::string> scene = std::nullopt);
+  // One frame of `dt` seconds, in the order platform/frame.h gives; does nothing once halted().
   void step(double dt);
 
   // Scene flow. Requests take effect at the end of the frame.
   void loadScene(std::string_view name);
+  // The scene at that place in the build list, at the end of this frame; a log line if none.
   void loadScene(int buildIndex);
+  // The current scene's name ("" before boot).
   const std::string& sceneName() const { return sceneName_; }
   // The scene was built and its components start at the next step: a frame
   // drawn now would show it as authored, before its start (a curtain not yet up).
@@ -74,6 +80,7 @@ class Engine {
   bool halted() const { return halted_; }
   // The last failure that halted the run, or else the first fault.
   const std::string& failure() const { return failure_; }
+  // The colour the current scene clears the screen with.
   Color background() const { return background_; }
   // The art of a scene about to be loaded: prepareScene starts loading it,
   // sceneArtReady says whether all of it is in memory (a loading bar waits for it).
@@ -89,10 +96,12 @@ class Engine {
   GameObject* findDynamic(std::string_view name) const;
   // The same, heard by no listener: what a scene's refs resolve through (ref.h).
   GameObject* findQuietly(std::string_view name) const;
+  // The first live object with that tag, in scene order, or null.
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> objects() const;  // all live objects, in scene order
   // The same into `out`, reusing its memory (what a frame uses, so it allocates nothing).
   void collectObjects(std::vector<GameObject*>& out) const;
+  // A new object in the current scene (under `parent` if given); it lives until destroyed or the scene ends.
   GameObject& create(std::string name, GameObject* parent = nullptr);
   // The object a press at `world` would reach (the one that takes it), or null.
   GameObject* pick(Vec2 world) const;
@@ -103,28 +112,41 @@ class Engine {
   GameObject* keeper(std::string_view kind) const;
 
   // Time.
+  // This frame's seconds (what step() was given).
   double deltaTime() const { return dt_; }
+  // Seconds stepped since boot; never goes back, not even across scene loads.
   double time() const { return elapsed_; }
+  // Frames stepped since boot.
   uint64_t frameCount() const { return frame_; }
   // Inside step(): the game's own code runs, not a tool looking in between frames.
   bool stepping() const { return stepping_; }
   double random01();  // uniform in [0, 1]
+  // Uniform in [lo, hiExclusive), from the run's seeded stream (the same seed, the same draws).
   int randomRange(int lo, int hiExclusive);
   // Uniform in [0, 1] from a stream of its own, for what only decorates (blinking
   // eyes): adding a decoration to a scene leaves the scripts' random draws as they were.
   double decorRandom01();
 
+  // What the backend feeds and the scripts read: the pointer and keys.
   Input& input() { return *input_; }
+  // The run's tweens (tween.h's calls go here).
   TweenSystem& tweens() { return *tweens_; }
+  // The player's progress, kept across runs.
   ProgressStore& store() { return store_; }
+  // The advertising SDK (the stand-in away from a phone).
   AdsSdk& adsSdk() { return ads_; }
+  // What the engine tells the world (sounds, scenes, logs, faults): add listeners here.
   Broadcast& events() { return events_; }
+  // The backend's services.
   const Host& host() const { return host_; }
+  // The script classes the scenes may name.
   const ScriptRegistry& scripts() const { return scripts_; }
+  // The game's settings (settings.json).
   const Settings& settings() const { return settings_; }
 
   // Platform services.
   bool networkReachable() const { return host_.networkReachable(); }
+  // A debug line, to the listeners only where the host shows them.
   void log(std::string_view line) {
     if (host_.logLines) events_.onLog(line);
   }
@@ -135,15 +157,21 @@ class Engine {
     events_.onOpen(url);
     return host_.openLink(url);
   }
+  // Asks the program to end after this frame: quitting() turns true and listeners hear onQuit.
   void quit();
+  // Whether quit() was asked for; the frame loop then stops.
   bool quitting() const { return quit_; }
+  // Tells the backend which way the screen should be held (once per change).
   void requestOrientation(std::string_view o);
+  // Shows or hides the desktop's mouse cursor over the game.
   void setCursorVisible(bool v);
+  // Off: a second finger is ignored while one is down (see input.h).
   void setMultiTouch(bool on);
   // The grown-ups' sound switch. While it is off no sound reaches the listeners
   // (the sources keep their state for the scripts); switched on again, the
   // loops that are meant to be playing start again.
   void setSoundOn(bool on);
+  // The grown-ups' sound switch, as last set.
   bool soundOn() const { return soundOn_; }
 
   // Delayed calls and routine steps, owned by a component.
@@ -165,7 +193,9 @@ class Engine {
   }
 
   // Internal: used by GameObject when components come and go.
+  // Starts a component added at run time, before its first frame.
   void componentAdded(Component& c);
+  // Forgets a component its object dropped (freed at the end of the frame).
   void componentRemoved(Component& c);
   // The object now held by the pointer, if any.
   GameObject* held() const { return held_; }

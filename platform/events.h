@@ -20,20 +20,33 @@ enum class LookupKind { Name, Tag, Dynamic };
 // Extra fields of an SDK event, in the order they were added.
 using SdkField = std::pair<std::string, std::variant<bool, std::string>>;
 
+// Hears what the game does; override only what you act on.
 class Listener {
  public:
   virtual ~Listener() = default;
+  // A scene was built and is now the current one.
   virtual void onScene(std::string_view /*name*/) {}
+  // A debug line (only made where the host shows log lines).
   virtual void onLog(std::string_view /*line*/) {}
+  // A progress key was written with this value.
   virtual void onStore(std::string_view /*key*/, int /*value*/) {}
+  // The game asked the advertising SDK for something ("initialise", "showBanner", ...).
   virtual void onAd(std::string_view /*operation*/) {}
+  // The advertising SDK reported an event, with its fields.
   virtual void onSdk(std::string_view /*event*/, const std::vector<SdkField>& /*fields*/) {}
+  // A sound is to start (play) or stop; a backend plays it.
   virtual void onSound(const AudioSource& /*source*/, bool /*play*/) {}
+  // A particle system started (play) or stopped.
   virtual void onParticles(const ParticleSystem& /*system*/, bool /*play*/) {}
+  // A link is to be opened (a backend opens only what linkToOpen allows).
   virtual void onOpen(std::string_view /*url*/) {}
+  // The game asked to end (Engine::quit).
   virtual void onQuit() {}
+  // The screen should now be held this way ("landscape", "portrait").
   virtual void onOrientation(std::string_view /*orientation*/) {}
+  // The mouse cursor should be shown or hidden.
   virtual void onCursorVisible(bool /*visible*/) {}
+  // A fault, named with where it happened; shown where a developer sees it.
   virtual void onError(std::string_view /*text*/) {}
   // A script (or the engine for one) looked an object up.
   virtual void onLookup(std::string_view /*name*/, LookupKind /*kind*/) {}
@@ -42,7 +55,9 @@ class Listener {
 // Fans one event out to many listeners.
 class Broadcast : public Listener {
  public:
+  // Adds a listener, heard after those added before; it must outlive its place here.
   void add(Listener* l) { listeners_.push_back(l); }
+  // The listener hears nothing more.
   void removeListener(Listener* l) { std::erase(listeners_, l); }
   void onScene(std::string_view n) override {
     each([&](Listener& l) { l.onScene(n); });

@@ -12,9 +12,11 @@ namespace gloop {
 
 class Engine;
 
+// A game as the engine sees it (game/register.h gives this game's).
 class GameScripts {
  public:
   virtual ~GameScripts() = default;
+  // Adds every script class the game's scenes may name.
   virtual void registerScripts(ScriptRegistry& registry) const = 0;
   // Made afresh for every run, so a relaunch starts from zero; null when the game keeps none.
   virtual std::unique_ptr<SessionState> newRunState() const = 0;

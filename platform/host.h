@@ -16,9 +16,11 @@ class SceneArt {
   virtual bool ready(std::string_view scene) const = 0;
 };
 
+// The backend's services the engine asks for.
 class Host {
  public:
   virtual ~Host() = default;
+  // Whether the network can be reached now; asked often, so cache it.
   virtual bool networkReachable() const = 0;
   // Hands a link to the system; false when nothing here can open it (no
   // browser, a blocked pop-up, a link refused), so the game can say so.

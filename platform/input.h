@@ -16,7 +16,9 @@ class Input {
  public:
   // Fed by backends, in world coordinates (the camera converts from screen).
   void pointerDown(int finger, Vec2 world);
+  // The pointer moved; while held, the next step drags what it holds.
   void pointerMove(int finger, Vec2 world);
+  // The finger let go at `world`; the next step releases what it held.
   void pointerUp(int finger, Vec2 world);
   // The press ends without a lift where the game saw it (a touch cancelled, a
   // card covering the game): what is held is let go where it was, and no
@@ -25,7 +27,9 @@ class Input {
   // The window or tab lost focus: the press ends as in cancel() and no key
   // stays held (their releases go elsewhere).
   void lostFocus();
+  // The key went down (pressed this frame, held until keyUp).
   void keyDown(Key k);
+  // The key came up.
   void keyUp(Key k);
   // A back gesture arrives as one event, not as a key held and let go: it counts
   // as the key pressed now and held for kBackHold seconds of game time, long
@@ -38,10 +42,14 @@ class Input {
 
   // Read by scripts.
   bool keyHeld(Key k) const { return held_.count(k) != 0; }
+  // Whether the key went down since the last frame.
   bool keyPressedThisFrame(Key k) const { return pressedNow_.count(k) != 0; }
+  // Where the pointer last was, in world units.
   Vec2 pointerWorld() const { return pointer_; }
+  // Whether a finger (or the mouse button) is down.
   bool pointerHeld() const { return finger_ >= 0; }
   bool holds(int finger) const { return finger_ >= 0 && finger == finger_; }
+  // Off: a second finger is ignored while one is down.
   bool multiTouch = true;
 
   // Engine side: the presses and releases since the last frame, in the order
@@ -56,6 +64,7 @@ class Input {
     std::array<Edge, kMaxEdges> list{};
     std::size_t count = 0;
   };
+  // The presses and releases since the last call, in order, then clears them.
   Edges takeEdges();
   // End of a frame of dt seconds: a back gesture's hold runs down.
   void endFrame(double dt);

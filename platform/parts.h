@@ -13,11 +13,13 @@
 
 namespace gloop {
 
+// A rectangle: its corner and size, in the units of where it is used.
 struct Rect {
   double x = 0, y = 0, w = 1, h = 1;
   friend bool operator==(Rect, Rect) = default;
 };
 
+// Draws one atlas image at its object, tinted, in drawing order.
 class Sprite : public Component {
  public:
   std::string_view typeName() const override { return "Sprite"; }
@@ -25,9 +27,13 @@ class Sprite : public Component {
   // The atlas image now shown. `frames` maps the sprite's own frame names
   // ("green", "Layer-0") to atlas images; a name not in it is an atlas image itself.
   std::string image;
+  // The sprite's frame names and the atlas images they show.
   std::map<std::string, std::string, std::less<>> frames;
   std::string frame;  // the frame name last set (or the image at load)
+  // The tint; alpha 0 draws nothing.
   Color color{};
+  // Drawing order: higher is drawn over lower (ties by scene order).
+  // Drawing order, as a sprite's.
   int order = 0;
   Vec2 size{1, 1};           // world units at scale 1
   std::optional<Rect> clip;  // clipped sprite: the visible part, 0..1 across the sprite
@@ -40,8 +46,11 @@ class Sprite : public Component {
   // else: a scene's background, a dim, a curtain. Its art must reach that far.
   bool bleed = false;
 
+  // Shows the frame (through `frames`, else the atlas image of that name).
   void setFrame(std::string_view name);
+  // Draws nothing (the tint's alpha goes to 0, its colour to white).
   void hide() { color = Color::hidden(); }
+  // Draws the art as it is (white, opaque).
   void show() { color = Color::shown(); }
 };
 
@@ -49,12 +58,21 @@ class Sprite : public Component {
 class Animator : public Component {
  public:
   std::string_view typeName() const override { return "Animator"; }
+  // The frames, in order.
   std::vector<std::string> clip;
+  // Frames a second.
   double fps = 12;
+  // Whether the clip starts over at its end (else it holds its last frame).
   bool loop = true;
 
+  // Plays the clip from its first frame.
+  // Starts the clip (told only while the sound switch is on).
   void play();
+  // Holds the frame now shown.
+  // Stops the clip.
+  // Stops the effect.
   void stop();
+  // Whether the clip plays now.
   bool animating() const { return live() && playing_; }
   void update() override;
   void onEnable() override { play(); }
@@ -64,19 +82,26 @@ class Animator : public Component {
   double time_ = 0;
 };
 
+// A box about the object: what presses hit, and what enters triggers.
 class BoxCollider : public Component {
  public:
   std::string_view typeName() const override { return "BoxCollider"; }
+  // Its size in the object's local units.
   Vec2 size{1, 1};
+  // Its centre relative to the object, in local units.
   Vec2 offset{};
+  // A trigger: a box that begins to overlap it enters it (onTriggerEnter).
   bool trigger = false;
   // The four corners in world space (follow the object's rotation and scale).
   std::array<Vec2, 4> corners() const;
+  // Its centre in the world.
   Vec2 worldCentre() const;
+  // Whether the world point lies inside the box itself (not grown for a finger).
   bool contains(Vec2 world) const;
   // The box as a finger's target: at least kMinTouchSize across each way,
   // about the same centre. Trigger contacts keep the box's own size.
   bool touches(Vec2 world) const;
+  // Whether the two boxes, as placed in the world, overlap.
   bool overlaps(const BoxCollider& other) const;
 };
 
@@ -92,6 +117,7 @@ bool touchBoxHolds(const Affine& m, Vec2 offset, Vec2 size, Vec2 world);
 class TapButton : public Component {
  public:
   std::string_view typeName() const override { return "TapButton"; }
+  // The script method called on a tap.
   std::string handler;
   GameObject* target = nullptr;  // null: the button's own object
   std::optional<int> arg;
@@ -104,39 +130,51 @@ class TapButton : public Component {
   bool hit(Vec2 world) const;
   // The same without the growing: a press right on it.
   bool hitExactly(Vec2 world) const;
+  // Calls the handler (with `arg`) on every script of the target that has it.
   void fire();
 
  private:
   bool pressed_ = false;
 };
 
+// A sound clip at its object; playing it is told to the listeners (the backend plays it).
 class AudioSource : public Component {
  public:
   std::string_view typeName() const override { return "AudioSource"; }
+  // The sound's name in the built assets.
   std::string clip;
+  // Whether it plays over and over until stopped.
   bool loop = false;
+  // Whether it starts with its component.
+  // Whether it starts with its component.
   bool playOnStart = false;
+  // From 0 to 1.
   double volume = 1;
   void start() override {
     if (playOnStart) play();
   }
   void play();
   void stop();
+  // Whether it was started and not stopped since.
+  // Whether it was started and not stopped since.
   bool playing() const { return playing_; }
 
  private:
   bool playing_ = false;
 };
 
+// A particle effect at its object, drawn by the renderer from a preset.
 class ParticleSystem : public Component {
  public:
   std::string_view typeName() const override { return "ParticleSystem"; }
+  // Which effect, by name.
   std::string preset = "sparkle";
   int order = 0;
   bool playOnStart = false;
   void start() override {
     if (playOnStart) play();
   }
+  // Starts the effect afresh, and those of the object's children too unless told not to.
   void play(bool withChildren = true);
   void stop();
   bool playing() const { return playing_; }

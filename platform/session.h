@@ -21,11 +21,13 @@
 
 namespace gloop {
 
+// How a GameSession is set up; the defaults are the simulator's.
 struct SessionOptions {
   std::string assetsDir;                 // holds scenes/, settings.json, manifest.json
   std::optional<std::string> storePath;  // none: a store in memory, kept across relaunches
   bool adsReady = true;                  // the stand-in SDK completes (false: never)
   bool headless = true;                  // the interstitial card closes by itself
+  // The run's random seed: the same seed plays the same draws.
   uint32_t seed = 1;
   bool checkAssets = true;  // check art and sound names when a manifest exists
   // The game's own build of its assets (the desktop's and the page's start): every
@@ -35,6 +37,7 @@ struct SessionOptions {
   std::function<std::unique_ptr<StoreMedium>()> storeMedium;
 };
 
+// Owns one game's run and everything it stands on; relaunch() starts a new run.
 class GameSession {
  public:
   // Throws std::runtime_error naming what is missing or broken.
@@ -46,13 +49,19 @@ class GameSession {
   // The process ends and the game starts again on the same store.
   void relaunch();
 
+  // The current run's engine (a new one after relaunch()).
   Engine& engine() { return *engine_; }
+  // The progress store, the same across relaunches.
   ProgressStore& store() { return *store_; }
+  // The advertising SDK's stand-in (its card is drawn by the renderer).
   StandInSdk& sdk() { return *sdk_; }
   // Listeners added here hear every run, across relaunches.
   Broadcast& out() { return out_; }
+  // The scene files read from the assets.
   const SceneLibrary& scenes() const { return scenes_; }
+  // The built art and sounds, when the assets have a manifest; else null.
   const AssetCatalog* assets() const { return assets_ ? &*assets_ : nullptr; }
+  // The assets folder the session reads.
   const std::string& assetsDir() const { return options_.assetsDir; }
 
  private:

@@ -9,11 +9,13 @@ namespace gloop {
 
 class Broadcast;
 
+// What the game sends with every ad it asks for.
 struct AdRequest {
   std::vector<std::string> keywords;                        // "game"
   std::vector<std::pair<std::string, std::string>> extras;  // "npa" = "1" without consent
 };
 
+// The advertising SDK as the game uses it; away from a phone, StandInSdk plays its part.
 class AdsSdk {
  public:
   virtual ~AdsSdk() = default;
@@ -23,9 +25,12 @@ class AdsSdk {
   // A full-width banner at the top edge. Failure is reported through `failed`.
   virtual void loadBanner(const std::string& unit, const AdRequest& request,
                           std::function<void(std::string)> failed) = 0;
+  // Shows the banner loadBanner asked for.
   virtual void showBanner() = 0;
+  // Hides the banner.
   virtual void hideBanner() = 0;
 
+  // What an interstitial tells: loaded and ready, failed with a reason, or closed by the player.
   struct InterstitialCallbacks {
     std::function<void()> loaded;
     std::function<void(std::string)> failed;
@@ -33,7 +38,9 @@ class AdsSdk {
   };
   virtual void loadInterstitial(const std::string& unit, const AdRequest& request,
                                 InterstitialCallbacks callbacks) = 0;
+  // Whether a loaded interstitial waits to be shown.
   virtual bool interstitialReady() const = 0;
+  // Shows the ready interstitial full screen; `closed` follows when it goes.
   virtual void showInterstitial() = 0;
 
   // Delivers what became due in this frame (engine frame step 7).

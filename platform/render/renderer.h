@@ -25,6 +25,7 @@ namespace gloop {
 class Engine;
 class AdsSdk;
 
+// What the last frame sent to the GPU.
 struct FrameStats {
   std::size_t quads = 0;
   std::size_t runs = 0;  // draw calls
@@ -61,6 +62,7 @@ Image decodeAtlasPage(const std::string& dir, const AtlasPage& page);
 // keeps only the current and the next scene's pages on the GPU.
 class Renderer : public SceneArt {
  public:
+  // Draws through `gpu`, which must outlive it; nothing shows until an atlas is loaded.
   explicit Renderer(Gpu& gpu);
 
   // Reads atlas.json from `dir` (its pages load when a scene needs them);
@@ -74,9 +76,12 @@ class Renderer : public SceneArt {
   void loadAtlas(Atlas atlas, PageFetcher& fetcher);
   // An atlas already in memory (tests, tools): pages[i] is premultiplied RGBA.
   void setAtlas(Atlas atlas, const std::vector<Image>& pages);
+  // The atlas loaded.
   const Atlas& atlas() const { return atlas_; }
 
+  // The drawable's size in pixels, before each frame's draw.
   void resize(int widthPx, int heightPx) { camera_.resize(widthPx, heightPx); }
+  // The camera of the last resize (backends map input through it).
   const Camera& camera() const { return camera_; }
 
   // Missing images, unknown presets: told once each.
@@ -93,10 +98,12 @@ class Renderer : public SceneArt {
   // The current scene's own art is on the GPU and the rest of the art is now
   // fetched in the background (only where art is fetched, the page).
   bool warmed() const { return warmed_; }
+  // build() then submit(): one frame of the engine's scene, with the ads SDK's banner and card.
   void draw(const Engine& engine, const AdsSdk* ads) {
     build(engine, ads);
     submit();
   }
+  // Quads and draw calls of the last frame built.
   FrameStats stats() const;
   // Texture memory of the atlas pages on the GPU now.
   std::size_t atlasTextureBytes() const { return textures_.residentBytes(); }
@@ -107,6 +114,7 @@ class Renderer : public SceneArt {
   // Loads every page the current scene shows now (a screenshot of a scene as it
   // will look, or a test).
   void loadSceneArt();
+  // The screen's pixels as last drawn.
   Image screenshot() { return gpu_.readPixels(camera_.screenWidth(), camera_.screenHeight()); }
 
  private:

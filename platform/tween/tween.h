@@ -42,7 +42,9 @@ class Script;
 // the tween system keeps its own copy of the name).
 class Completion {
  public:
+  // Nothing to call.
   Completion() = default;
+  // A method by name on `target`'s scripts (checked when it is called); `method` must outlive the request.
   static Completion named(GameObject* target, std::string_view method) {
     Completion c;
     c.target_ = target;
@@ -58,9 +60,12 @@ class Completion {
 
   // Something to call: a method, or a non-empty name, and an object to call it on.
   bool any() const { return target_ && (thunk_ || !name_.empty()); }
+  // The object whose scripts are called; null once dropped.
   GameObject* target() const { return target_; }
+  // Forgets the target (it is going away): nothing is called.
   void dropTarget() { target_ = nullptr; }
   std::string_view name() const { return name_; }  // empty for a typed one
+  // The same target, calling `method` by name.
   Completion withName(std::string_view method) const {
     Completion c = *this;
     c.name_ = method;
@@ -99,26 +104,36 @@ requires std::derived_from<S, T> && std::derived_from<T, Script> Completion then
   return Completion(script, method);
 }
 
+// Once; over again from the start; or there and back for ever.
 enum class Loop : uint8_t { None, Loop, PingPong };
 enum class Space : uint8_t { World, Local };  // local: in the parent's space (move and rotate)
 
 // One tween's arguments. The target is per axis (an axis left out keeps its value);
 // for punch and rotate-by they are the amounts.
 struct TweenArgs {
+  // The target (or amount) on each axis; an axis left out keeps its value.
   std::optional<double> x = std::nullopt, y = std::nullopt, z = std::nullopt;
+  // Seconds from start to end (after the delay).
   double time = 1;
   double speed = 0;  // > 0: the duration is the distance over the speed (not for punch)
+  // Seconds before it starts.
   double delay = 0;
+  // How it moves between start and end (easing.h).
   Ease ease = Ease::OutExpo;
+  // Whether it repeats.
   Loop loop = Loop::None;
+  // Whether x, y, z are in the world or in the parent's space.
   Space space = Space::World;
+  // What is called when it ends.
   Completion then = {};
 
   friend bool operator==(const TweenArgs&, const TweenArgs&) = default;
 };
 
+// One value of a tween request made from data: a number, a flag, a text, a point or an object.
 class TweenValue {
  public:
+  // Which of them it holds.
   enum class Kind { Number, Bool, Text, Point, Object };
   TweenValue(int v) : kind_(Kind::Number), number_(v) {}
   TweenValue(double v) : kind_(Kind::Number), number_(v) {}
@@ -128,11 +143,17 @@ class TweenValue {
   TweenValue(Vec3 v) : kind_(Kind::Point), point_(v) {}
   TweenValue(GameObject* v) : kind_(Kind::Object), object_(v) {}
 
+  // Which kind it holds; the getters of the others give their defaults.
   Kind kind() const { return kind_; }
+  // The number (a flag as 1 or 0).
   double number() const { return number_; }
+  // The flag (a number: whether it is not 0).
   bool boolean() const { return number_ != 0; }
+  // The text.
   const std::string& text() const { return text_; }
+  // The point.
   Vec3 point() const { return point_; }
+  // The object.
   GameObject* object() const { return object_; }
   friend bool operator==(const TweenValue&, const TweenValue&) = default;
 
@@ -144,20 +165,26 @@ class TweenValue {
   GameObject* object_ = nullptr;
 };
 
+// One named argument of a request made from data ("time", "x", "oncomplete", ...).
 struct TweenArg {
   std::string key;
   TweenValue value;
   friend bool operator==(const TweenArg&, const TweenArg&) = default;
 };
+// A tween's named arguments, read by fromTable().
 using TweenRequest = std::vector<TweenArg>;
 
+// What a tween does to its object.
 enum class TweenOp : uint8_t { MoveTo, RotateTo, ScaleTo, PunchPosition, RotateBy };
+// The op's name as logs and requests spell it.
 const char* opName(TweenOp op);
 
 // What the tween system needs from the engine that runs it.
 class TweenContext {
  public:
+  // The engine's time in seconds.
   virtual double time() const = 0;
+  // A debug line about a tween.
   virtual void log(std::string_view line) = 0;
   // Runs a completion on its target's scripts.
   virtual void call(const Completion& then) = 0;
@@ -177,23 +204,33 @@ TweenArgs fromTable(GameObject& obj, TweenOp op, const TweenRequest& request,
 // use the free functions below.
 class TweenSystem {
  public:
+  // Runs on `context`, which must outlive it.
   explicit TweenSystem(TweenContext& context);
   ~TweenSystem();
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;
 
+  // Starts a tween on `obj` (after its delay); nothing on a destroyed object.
   void add(GameObject& obj, TweenOp op, const TweenArgs& args);
+  // The same from named arguments (fromTable()); what is wrong with them is logged.
   void add(GameObject& obj, TweenOp op, const TweenRequest& request);
+  // Ends every tween on `obj` where it is, without calling their completions.
   void stop(GameObject& obj);
+  // Holds every tween on `obj` where it is.
   void pause(GameObject& obj);
+  // Lets the paused tweens on `obj` go on.
   void resume(GameObject& obj);
   // Advances every tween by dt and runs completion callbacks.
   void step(double dt);
   // Drops the tweens of an object that is going away.
   void forget(const GameObject& obj);
+  // Drops every tween, calling nothing.
   void clear();
+  // How many tweens run (or wait) on `obj`.
   int count(const GameObject& obj) const;
+  // Whether `obj` has tweens and every one of them is paused.
   bool paused(const GameObject& obj) const;
+  // How many tweens run (or wait) in all.
   int total() const;
 
  private:
@@ -203,20 +240,28 @@ class TweenSystem {
 
 // The scripts' calls: on the tween system of the object's engine.
 namespace tween {
+// Moves to the position given (world, or the parent's space).
 void MoveTo(GameObject& obj, const TweenArgs& args);
+// Turns to the angles given, in degrees.
 void RotateTo(GameObject& obj, const TweenArgs& args);
+// Scales to the scale given.
 void ScaleTo(GameObject& obj, const TweenArgs& args);
+// Shakes by the amounts given and settles back where it was.
 void PunchPosition(GameObject& obj, const TweenArgs& args);
 // Turns by the given amounts (degrees) over the time; with Loop::Loop each round
 // continues from where the last ended: an endless spin.
 void RotateBy(GameObject& obj, const TweenArgs& args);
+// The same four, and RotateBy, from named arguments (fromTable()).
 void MoveTo(GameObject& obj, const TweenRequest& request);
 void RotateTo(GameObject& obj, const TweenRequest& request);
 void ScaleTo(GameObject& obj, const TweenRequest& request);
 void PunchPosition(GameObject& obj, const TweenRequest& request);
 void RotateBy(GameObject& obj, const TweenRequest& request);
+// TweenSystem::stop on the object's engine.
 void Stop(GameObject& obj);
+// TweenSystem::pause on the object's engine.
 void Pause(GameObject& obj);
+// TweenSystem::resume on the object's engine.
 void Resume(GameObject& obj);
 }  // namespace tween
 
