@@ -85,6 +85,24 @@ export async function gameStep(page, what = "a step of the game") {
   await until(page, what, (t) => window.Module._gloop_game_time() > t, from);
 }
 
+// World units to CSS pixels of the 1280x720 page (6 units high, 16:9).
+export const toPage = ([x, y]) => ({ x: (x / (3 * 1280 / 720) + 1) / 2 * 1280, y: (1 - y / 3) / 2 * 720 });
+
+// A touch drag as a finger makes it (CDP's touch events), held until the game has seen it down and at the drop.
+export async function touchDrag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  await gameStep(page, "the game to see the finger down");
+  for (let i = 1; i <= steps; i++) {
+    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
+    await page.waitForTimeout(30);
+  }
+  await gameStep(page, "the game to see the finger at the drop");
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
 export function chromiumPath() {
   for (const name of ["chromium", "chromium-browser"]) {
     try {

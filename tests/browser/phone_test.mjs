@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { gameStep, gameTime, openBrowser, until } from "./harness.mjs";
+import { gameStep, gameTime, openBrowser, toPage, touchDrag, until } from "./harness.mjs";
 import { colourCount, decodePng } from "./png.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
@@ -58,22 +58,6 @@ await test("Chromium finds the site installable, and each icon is the size the m
   }
 });
 
-// Touch drags as a finger makes them (CDP's touch events).
-async function touchDrag(page, from, to, steps = 12) {
-  const cdp = await page.context().newCDPSession(page);
-  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
-  await gameStep(page, "the game to see the finger down");
-  for (let i = 1; i <= steps; i++) {
-    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
-    await page.waitForTimeout(30);
-  }
-  await gameStep(page, "the game to see the finger at the drop");
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-}
-// World units to CSS pixels of the 1280x720 page (6 units high, 16:9).
-const toPage = ([x, y]) => ({ x: (x / (3 * 1280 / 720) + 1) / 2 * 1280, y: (1 - y / 3) / 2 * 720 });
 // The game's clock after some animation frames: frames keep coming while it waits.
 const afterFrames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
   const next = () => (k-- > 0 ? requestAnimationFrame(next) : resolve(window.Module._gloop_game_time()));

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { gameTime, gameWait, openBrowser, until } from "./harness.mjs";
+import { gameTime, gameWait, openBrowser, toPage, until } from "./harness.mjs";
 
 const site = path.resolve(process.argv[2] ?? "../../build/web/site");
 const shots = path.resolve(process.argv[3] ?? path.join(site, "..", "browser-shots"));
@@ -53,8 +53,6 @@ async function staysSilent(page, seconds, what, { running = true } = {}) {
 const logged = (page, line) => until(page, `the log line "${line}"`, (l) => window.gloop.lines.includes("[log] " + l),
   line);
 
-// World units to CSS pixels of the 1280x720 page (6 units high, 16:9).
-const toPage = ([x, y]) => ({ x: (x / (3 * 1280 / 720) + 1) / 2 * 1280, y: (1 - y / 3) / 2 * 720 });
 const speaker = toPage([4.6, -2.4]);  // the main menu's SoundBtn
 
 // A first visit asks about ads and shows the privacy notice: answer both.
